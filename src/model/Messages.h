@@ -1,0 +1,50 @@
+// Every message box of the program goes through one sink: Qt message boxes in
+// the GUI roles, stderr lines in non-interactive runs, a recorder in tests.
+#pragma once
+
+#include <QString>
+
+namespace dovetrel {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon,
+                               MessageButtons buttons, MessageAnswer defaultAnswer) = 0;
+};
+
+// Prints "caption: text" on stderr and answers with the default button.
+class StderrMessageSink final : public MessageSink {
+public:
+    MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
+                       MessageAnswer defaultAnswer) override;
+};
+
+// Installs a sink (not owned); nullptr restores the stderr sink.
+void setMessageSink(MessageSink* sink);
+MessageSink& messageSink();
+
+// True when DOVETREL_MESSAGES=stderr asks for non-interactive messages.
+bool messagesToStderr();
+
+MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok,
+                          MessageAnswer defaultAnswer = MessageAnswer::Ok);
+
+// The storage and runtime error boxes. They are shown in the designer role or
+// when the loaded project is a desktop project; a web application shows none.
+bool errorBoxesShown();
+void ShowErrorBox(const QString& text);
+// The system's text for an errno-style code.
+QString osErrorText(int code);
+void ShowStreamError(int code, int routine);
+void ShowFileError(int number, const QString& fileName, int code);
+void ShowDataError();
+// "Unknown object type, maybe file version has problem."
+void ShowUnknownKindError();
+
+} // namespace dovetrel

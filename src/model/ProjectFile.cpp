@@ -1,0 +1,464 @@
+#include "model/ProjectFile.h"
+
+#include "model/FileIo.h"
+#include "model/ProjectOps.h"
+#include "model/Routine.h"
+#include "model/StreamPrimitives.h"
+#include "objects/ObjectRecord.h"
+
+#include <QDateTime>
+#include <QThread>
+#include <cerrno>
+
+namespace dovetrel {
+
+namespace {
+
+constexpr int kMinFormHeaderBytes = 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
+
+QString getString(StreamReader& s) { return s.readUtf16(s.readI32()); }
+
+// A Delphi TDateTime: days since 30 December 1899.
+double nowAsDateTime() {
+    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    return double(epoch.msecsTo(QDateTime::currentDateTime())) / 86400000.0;
+}
+
+void showInvalidFormat(const QString& caption, MessageIcon icon) {
+    showMessage(caption, QStringLiteral("Invalid file format."), icon);
+}
+
+template <class F> bool withRetries(OpenRetry retry, F&& attempt) {
+    for (int i = 0;; ++i) {
+        if (attempt()) return true;
+        if (i >= retry.retries) return false;
+        QThread::msleep(unsigned(retry.delayMs));
+    }
+}
+
+bool readWithRetry(const QString& file, qint64 offset, qint64 length, QByteArray& out, OpenRetry retry,
+                   int& error) {
+    return withRetries(retry, [&] { return fileio::readRange(file, offset, length, out, error); });
+}
+
+// Reads a file for the readers of child-objects and template files.
+bool readFileOrReport(const QString& file, QByteArray& data, int fileNumber) {
+    int error = 0;
+    if (fileio::readAll(file, data, error)) return true;
+    ShowFileError(fileNumber, file, error);
+    return false;
+}
+
+bool writeFileOrReport(const QString& file, const QByteArray& data, int fileNumber) {
+    int error = 0;
+    if (fileio::writeAtomically(file, data, error)) return true;
+    ShowFileError(fileNumber, file, error);
+    return false;
+}
+
+} // namespace
+
+int ReadProjectFileHeader(const QString& file, QString& title) {
+    QByteArray head;
+    int error = 0;
+    qint64 size = 0;
+    if (!fileio::fileSize(file, size, error)) return -1;
+    // Magic, type and a title of up to 100 code units are all we look at.
+    if (!fileio::readRange(file, 0, std::min<qint64>(size, 4 + 4 + 4 + 202), head, error)) return -1;
+    try {
+        StreamReader r(head);
+        if (r.readI32() != kProjectFileMagic) return -1;
+        const int32_t type = r.readI32();
+        if (title.isEmpty()) {
+            const int32_t n = r.readI32();
+            title = n > 100 ? QStringLiteral("[Too Long]") : r.readUtf16(n);
+        }
+        return type == 0 ? 0 : 1;
+    } catch (const StreamFailure&) {
+        return -1;
+    }
+}
+
+bool WriteFormHeader(StreamWriter& s, const TFormData& f) {
+    return runRoutine(routine::WriteFormHeader, [&] {
+        s.writeI32(0);
+        must(WriteStreamString(s, f.WebFormCaption));
+        s.writeI32(f.WebFormColor);
+        s.writeI32(f.WebFormObjectsPosition);
+        s.writeI32(f.WebFormActionsPosition);
+        must(WriteStreamString(s, f.FormName));
+        s.writeI32(f.Position);
+        s.writeI32(f.Length);
+    });
+}
+
+bool ReadFormHeader(StreamReader& s, TFormData& f) {
+    return runRoutine(routine::ReadFormHeader, [&] {
+        checkVersion(s.readI32(), 0);
+        must(ReadStreamString(s, f.WebFormCaption));
+        f.WebFormColor = s.readI32();
+        f.WebFormObjectsPosition = s.readI32();
+        f.WebFormActionsPosition = s.readI32();
+        must(ReadStreamString(s, f.FormName));
+        f.Position = s.readI32();
+        f.Length = s.readI32();
+    });
+}
+
+namespace {
+
+bool CopyFormStream(StreamWriter& s, const TFormData& form, const QString& sourceFile) {
+    if (form.FormInfoData) {
+        s.writeBytes(*form.FormInfoData);
+        return true;
+    }
+    if (sourceFile.isEmpty()) {
+        if (errorBoxesShown())
+            showMessage(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"),
+                        MessageIcon::Error);
+        return false;
+    }
+    QByteArray bytes;
+    int error = 0;
+    if (!fileio::readRange(sourceFile, form.Position, form.Length, bytes, error)) {
+        ShowStreamError(error, routine::CopyFormStream);
+        return false;
+    }
+    s.writeBytes(bytes);
+    return true;
+}
+
+} // namespace
+
+bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base, const ProgressFn& progress) {
+    TAutoRunProject& p = project();
+    return runRoutine(routine::WriteProjectRecord, [&] {
+        s.writeI32(1);
+        s.writeU8(p.SecurityType);
+        for (const QString* text : {&p.SecurityUserAuthList, &p.SecurityUserAuthLabel, &p.SecurityPasswordLabel,
+                                    &p.SecurityErrorMessage, &p.SecurityTitle, &p.SecurityOKButtonCaption,
+                                    &p.SecurityCancelButtonCaption, &p.SplashScreenName})
+            must(WriteStreamString(s, *text));
+        s.writeI32(p.SplashScreenTime);
+        must(WriteStreamString(s, p.ExitFormName));
+        s.writeI32(p.ExitFormTime);
+        must(WriteStreamString(s, p.FullScreenName));
+        s.writeU8(p.Reserved1);
+        s.writeF64(p.Reserved2);
+        must(WriteStreamString(s, p.Reserved3));
+        s.writeU8(p.ApplicationType);
+        s.writeI32(p.WebSessionTimeout);
+        s.writeU32(p.WebPort);
+        for (const QString* text : {&p.TerminateMessage, &p.AppTitle, &p.AppFileDescription, &p.AppCompanyName,
+                                    &p.AppLegalCopyright, &p.AppFileName, &p.AppOutputDir})
+            must(WriteStreamString(s, *text));
+        s.writeI32(p.AppFileVersionMajor);
+        s.writeI32(p.AppFileVersionMinor);
+        s.writeI32(p.AppFileVersionRelease);
+        s.writeI32(p.AppFileVersionBuild);
+        s.writeI32(int32_t(p.Connections.size()));
+        for (const TDBConnectionData& c : p.Connections) must(WriteConnectionBlock(s, c));
+        const QByteArray icon = p.AppIconFileStream.value_or(QByteArray());
+        s.writeI32(int32_t(icon.size()));
+        s.writeBytes(icon);
+        must(WriteActionList(s, p.OnStartActions));
+        must(WriteActionList(s, p.OnExitActions));
+        const int n = int(p.Forms.size());
+        s.writeI32(n);
+        const qint64 headers = s.pos();
+        for (const auto& f : p.Forms) must(WriteFormHeader(s, *f));
+        for (const auto& f : p.Forms) must(WriteObjectInfo(s, f->ObjectInfo));
+        for (int i = 0; i < n; ++i) {
+            if (progress) progress(i, n);
+            TFormData& f = *p.Forms[size_t(i)];
+            const qint64 start = s.pos();
+            must(CopyFormStream(s, f, sourceFile));
+            f.Position = int32_t(base + start);
+            f.Length = int32_t(s.pos() - start);
+        }
+        if (progress) progress(n, n);
+        const qint64 end = s.pos();
+        s.seek(headers);
+        for (const auto& f : p.Forms) must(WriteFormHeader(s, *f));
+        s.seek(end);
+    });
+}
+
+bool ReadProjectRecord(StreamReader& s, bool readIndexes) {
+    TAutoRunProject& p = project();
+    return runRoutine(routine::ReadProjectRecord, [&] {
+        const int32_t version = s.readI32();
+        if (version != 0 && version != 1) refuseVersion();
+        if (version == 1) {
+            p.SecurityType = TSecurityType(s.readU8());
+            for (QString* text : {&p.SecurityUserAuthList, &p.SecurityUserAuthLabel, &p.SecurityPasswordLabel,
+                                  &p.SecurityErrorMessage, &p.SecurityTitle, &p.SecurityOKButtonCaption,
+                                  &p.SecurityCancelButtonCaption, &p.SplashScreenName})
+                must(ReadStreamString(s, *text));
+            p.SplashScreenTime = s.readI32();
+            must(ReadStreamString(s, p.ExitFormName));
+            p.ExitFormTime = s.readI32();
+            must(ReadStreamString(s, p.FullScreenName));
+            p.Reserved1 = s.readU8();
+            p.Reserved2 = s.readF64();
+            must(ReadStreamString(s, p.Reserved3));
+        }
+        p.ApplicationType = s.readU8() == atNormal ? atNormal : atWebStandAlone;
+        p.WebSessionTimeout = s.readI32();
+        p.WebPort = s.readU32();
+        for (QString* text : {&p.TerminateMessage, &p.AppTitle, &p.AppFileDescription, &p.AppCompanyName,
+                              &p.AppLegalCopyright, &p.AppFileName, &p.AppOutputDir})
+            must(ReadStreamString(s, *text));
+        p.AppFileVersionMajor = s.readI32();
+        p.AppFileVersionMinor = s.readI32();
+        p.AppFileVersionRelease = s.readI32();
+        p.AppFileVersionBuild = s.readI32();
+        p.ConnectionBlockOffset = s.pos();
+        const int32_t connections = s.readCount(4 + 4 + 4 + 1 + 4 + 2);
+        p.Connections.resize(size_t(connections));
+        for (TDBConnectionData& c : p.Connections) must(ReadConnectionBlock(s, c));
+        const int32_t iconSize = s.readI32();
+        if (iconSize > 0)
+            p.AppIconFileStream = s.readBytes(iconSize);
+        else if (iconSize == 0)
+            p.AppIconFileStream.reset();
+        else
+            throw StreamFailure{};
+        must(ReadActionList(s, p.OnStartActions));
+        must(ReadActionList(s, p.OnExitActions));
+        const int32_t n = s.readCount(kMinFormHeaderBytes);
+        p.Forms.clear();
+        for (int32_t i = 0; i < n; ++i) p.Forms.push_back(std::make_unique<TFormData>());
+        for (auto& f : p.Forms) must(ReadFormHeader(s, *f));
+        if (readIndexes)
+            for (auto& f : p.Forms) must(ReadObjectInfo(s, f->ObjectInfo));
+    });
+}
+
+bool SaveProjectToFile(const QString& target, const QString& sourceFile, const ProgressFn& progress) {
+    const TAutoRunProject& p = project();
+    StreamWriter s;
+    s.writeI32(kProjectFileMagic);
+    s.writeI32(p.ApplicationType != atNormal ? 1 : 0);
+    WriteStreamString(s, p.AppTitle);
+    s.writeI32(0);
+    for (int i = 0; i < 3; ++i) WriteStreamString(s, QString());
+    if (!WriteProjectRecord(s, sourceFile, 0, progress)) return false;
+    int error = 0;
+    if (!fileio::writeAtomically(target, s.data(), error)) {
+        ShowFileError(104, target, error);
+        return false;
+    }
+    return true;
+}
+
+bool LoadProjectFile(const QString& file, bool readIndexes) {
+    ResetProject(false, false);
+    QByteArray data;
+    int error = 0;
+    if (!fileio::readAll(file, data, error)) {
+        ShowFileError(105, file, error);
+        return false;
+    }
+    StreamReader s(data);
+    try {
+        if (s.remaining() < 4 || s.readI32() != kProjectFileMagic) {
+            showInvalidFormat(QStringLiteral("File Format"), MessageIcon::Information);
+            return false;
+        }
+        s.readI32();
+        getString(s);
+        if (s.readI32() != 0) {
+            showMessage(QStringLiteral("Information"),
+                        QStringLiteral("The file is too new to read, maybe you need install newest version of "
+                                       "the software."),
+                        MessageIcon::Information);
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) getString(s);
+    } catch (const StreamFailure& e) {
+        ShowFileError(105, file, e.code);
+        return false;
+    }
+    return ReadProjectRecord(s, readIndexes);
+}
+
+bool AppendProjectToExecutable(const QString& executable, const QString& sourceFile, OpenRetry retry) {
+    qint64 size = 0;
+    int error = 0;
+    if (!withRetries(retry, [&] { return fileio::fileSize(executable, size, error); })) {
+        ShowFileError(100, executable, error);
+        return false;
+    }
+    StreamWriter s;
+    s.writeI32(kAttachedMarker);
+    s.writeI32(0);
+    s.writeF64(nowAsDateTime());
+    if (!WriteProjectRecord(s, sourceFile, size)) return false;
+    s.writeI32(int32_t(size));
+    if (!withRetries(retry, [&] { return fileio::append(executable, s.data(), error); })) {
+        ShowFileError(100, executable, error);
+        return false;
+    }
+    return true;
+}
+
+bool LoadAttachedProject(const QString& executable, OpenRetry retry) {
+    ResetProject(false, false);
+    qint64 size = 0;
+    int error = 0;
+    QByteArray tail;
+    const bool opened = withRetries(retry, [&] {
+        return fileio::fileSize(executable, size, error) &&
+               (size < 4 || fileio::readRange(executable, size - 4, 4, tail, error));
+    });
+    if (!opened) {
+        ShowErrorBox(osErrorText(error) + QStringLiteral(" \"") + executable + QStringLiteral("\" "));
+        return false;
+    }
+    int32_t start = -1;
+    if (tail.size() == 4) std::memcpy(&start, tail.constData(), 4);
+    QByteArray data;
+    if (start < 0 || start > size - 4 - 16 ||
+        !fileio::readRange(executable, start, size - 4 - start, data, error) ||
+        StreamReader(data, start).readI32() != kAttachedMarker) {
+        showInvalidFormat(QStringLiteral("File Format"), MessageIcon::Information);
+        return false;
+    }
+    StreamReader s(data, start);
+    s.skip(4 + 4 + 8);
+    return ReadProjectRecord(s, false);
+}
+
+bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, OpenRetry retry) {
+    if (form.FormInfoData) {
+        bytes = *form.FormInfoData;
+        return true;
+    }
+    int error = 0;
+    if (!readWithRetry(file, form.Position, form.Length, bytes, retry, error)) {
+        ShowFileError(102, file, error);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, OpenRetry retry) {
+    QByteArray bytes;
+    if (!ReadFormBytes(form, file, bytes, retry)) return false;
+    StreamReader s(bytes, form.FormInfoData ? 0 : form.Position);
+    return LoadFormStream(s, out);
+}
+
+bool SaveChildObjects(TAuObject& container, const QString& file) {
+    StreamWriter s;
+    s.writeI32(kChildObjectsMagic);
+    s.writeI32(0);
+    s.writeI32(int32_t(container.Objects.size()));
+    for (auto& child : container.Objects)
+        if (!WriteAuObject(s, *child)) return false;
+    return writeFileOrReport(file, s.data(), routine::WriteAuObject);
+}
+
+bool LoadChildObjects(TAuObject& container, const QString& file) {
+    QByteArray data;
+    if (!readFileOrReport(file, data, routine::ReadAuObject)) return false;
+    StreamReader s(data);
+    if (s.remaining() < 4 || s.readI32() != kChildObjectsMagic) {
+        showInvalidFormat(QStringLiteral("Error"), MessageIcon::Error);
+        return false;
+    }
+    std::vector<std::unique_ptr<TAuObject>> children;
+    const bool ok = runRoutine(routine::ReadAuObject, [&] {
+        checkVersion(s.readI32(), 0);
+        const int32_t n = s.readCount(kMinObjectBytes);
+        for (int32_t i = 0; i < n; ++i) {
+            auto child = NewAuObject();
+            must(ReadAuObject(s, *child));
+            children.push_back(std::move(child));
+        }
+    });
+    if (!ok) return false;
+    container.Objects.clear();
+    for (auto& child : children) container.appendChild(std::move(child));
+    return true;
+}
+
+namespace {
+
+template <class WriteBody>
+bool saveTemplate(const QString& file, int32_t magic, const QByteArray& previewBmp, int fileNumber,
+                  WriteBody&& body) {
+    StreamWriter s;
+    s.writeI32(magic);
+    s.writeI32(0);
+    if (!body(s)) return false;
+    const qint64 preview = s.pos();
+    s.writeBytes(previewBmp);
+    s.seek(4);
+    s.writeI32(int32_t(preview));
+    return writeFileOrReport(file, s.data(), fileNumber);
+}
+
+bool openTemplate(const QString& file, int32_t magic, QByteArray& data, int fileNumber) {
+    if (!readFileOrReport(file, data, fileNumber)) return false;
+    StreamReader s(data);
+    if (s.remaining() < 8 || s.readI32() != magic) {
+        showMessage(QStringLiteral("Error"), QStringLiteral("File format error."), MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool loadPreview(const QString& file, int32_t magic, QByteArray& previewBmp) {
+    QByteArray data;
+    int error = 0;
+    if (!fileio::readAll(file, data, error) || data.size() < 8) return false;
+    StreamReader s(data);
+    if (s.readI32() != magic) return false;
+    const int32_t offset = s.readI32();
+    if (offset < 8 || offset > data.size()) return false;
+    previewBmp = data.mid(offset);
+    return true;
+}
+
+} // namespace
+
+bool SaveFormTemplate(const QString& file, TFormModel& form, const QByteArray& previewBmp) {
+    return saveTemplate(file, kFormTemplateMagic, previewBmp, 109,
+                        [&](StreamWriter& s) { return SaveFormStream(s, form); });
+}
+
+bool LoadFormTemplate(const QString& file, TFormModel& form) {
+    QByteArray data;
+    if (!openTemplate(file, kFormTemplateMagic, data, 110)) return false;
+    StreamReader s(data);
+    s.skip(8);
+    const QString caption = form.Settings.Caption;
+    const bool ok = LoadFormStream(s, form);
+    form.Settings.Caption = caption;
+    return ok;
+}
+
+bool LoadFormTemplatePreview(const QString& file, QByteArray& previewBmp) {
+    return loadPreview(file, kFormTemplateMagic, previewBmp);
+}
+
+bool SaveObjectTemplate(const QString& file, TAuObject& object, const QByteArray& previewBmp) {
+    return saveTemplate(file, kObjectTemplateMagic, previewBmp, 106,
+                        [&](StreamWriter& s) { return WriteAuObject(s, object); });
+}
+
+bool LoadObjectTemplate(const QString& file, TAuObject& object) {
+    QByteArray data;
+    if (!openTemplate(file, kObjectTemplateMagic, data, 107)) return false;
+    StreamReader s(data);
+    s.skip(8);
+    return ReadAuObject(s, object);
+}
+
+bool LoadObjectTemplatePreview(const QString& file, QByteArray& previewBmp) {
+    return loadPreview(file, kObjectTemplateMagic, previewBmp);
+}
+
+} // namespace dovetrel

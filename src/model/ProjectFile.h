@@ -1,0 +1,67 @@
+// Project files (.qmkprj), the project attached to a built executable, and the
+// child-objects and template files.
+#pragma once
+
+#include "model/FormStream.h"
+#include "model/Records.h"
+#include "model/Stream.h"
+
+#include <functional>
+
+namespace dovetrel {
+
+inline constexpr int32_t kProjectFileMagic = 465567;
+inline constexpr int32_t kAttachedMarker = 82375;
+inline constexpr int32_t kChildObjectsMagic = 881161363;
+inline constexpr int32_t kFormTemplateMagic = 2345681;
+inline constexpr int32_t kObjectTemplateMagic = 345682;
+
+// Called with (forms done, form count) while form streams are written.
+using ProgressFn = std::function<void(int done, int total)>;
+
+// How often and how long to retry opening an executable another process holds.
+struct OpenRetry {
+    int retries;
+    int delayMs;
+};
+inline constexpr OpenRetry kAppendRetry{20, 1000};
+inline constexpr OpenRetry kReadRetry{27, 1000};
+
+// -1 when the file is unreadable or foreign, else the project type (0, 1).
+// An empty title receives the stored one, "[Too Long]" past 100 code units.
+int ReadProjectFileHeader(const QString& file, QString& title);
+
+// Writes the project record at the writer's position; form positions become
+// offsets in a file where this writer's byte 0 sits at `base`.
+bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base = 0,
+                        const ProgressFn& progress = {});
+bool ReadProjectRecord(StreamReader& s, bool readIndexes);
+
+bool WriteFormHeader(StreamWriter& s, const TFormData& form);
+bool ReadFormHeader(StreamReader& s, TFormData& form);
+
+bool SaveProjectToFile(const QString& target, const QString& sourceFile, const ProgressFn& progress = {});
+// readIndexes: the object indexes are read (designer and tools); run-time
+// roles skip them.
+bool LoadProjectFile(const QString& file, bool readIndexes = true);
+
+bool AppendProjectToExecutable(const QString& executable, const QString& sourceFile,
+                               OpenRetry retry = kAppendRetry);
+bool LoadAttachedProject(const QString& executable, OpenRetry retry = kReadRetry);
+
+// The stored bytes of a form: its copy in memory or its range in the file.
+bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, OpenRetry retry = {0, 0});
+// Reads and decodes one form stream from `file` at the record's position.
+bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, OpenRetry retry = {0, 0});
+
+bool SaveChildObjects(TAuObject& container, const QString& file);
+bool LoadChildObjects(TAuObject& container, const QString& file);
+
+bool SaveFormTemplate(const QString& file, TFormModel& form, const QByteArray& previewBmp);
+bool LoadFormTemplate(const QString& file, TFormModel& form);
+bool LoadFormTemplatePreview(const QString& file, QByteArray& previewBmp);
+bool SaveObjectTemplate(const QString& file, TAuObject& object, const QByteArray& previewBmp);
+bool LoadObjectTemplate(const QString& file, TAuObject& object);
+bool LoadObjectTemplatePreview(const QString& file, QByteArray& previewBmp);
+
+} // namespace dovetrel

@@ -1,0 +1,147 @@
+#include "model/ProjectOps.h"
+
+#include "model/StreamPrimitives.h"
+#include "objects/KindTable.h"
+#include "objects/ObjectRecord.h"
+#include "objects/containers/PanelBlock.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace dovetrel {
+
+void ResetProject(bool createForm, bool web) {
+    TAutoRunProject& p = project();
+    // A fresh record holds every default; the lists are released in order.
+    ClearActionList(p.OnStartActions);
+    ClearActionList(p.OnExitActions);
+    while (!p.Connections.empty()) p.Connections.pop_back();
+    while (!p.Forms.empty()) p.Forms.pop_back();
+    p = TAutoRunProject{};
+    p.ApplicationType = web ? atWebStandAlone : atNormal;
+    if (web) p.AppTitle = QStringLiteral("Web Application");
+    if (createForm) {
+        auto record = std::make_unique<TFormData>();
+        record->FormName = QStringLiteral("Form1");
+        TFormModel form = InitForm(QStringLiteral("Form1"), web);
+        StoreFormData(*record, form);
+        p.Forms.push_back(std::move(record));
+    }
+}
+
+void BuildObjectInfo(const TAuObject* object, TObjectInfo* info) {
+    if (!object || !info) return;
+    info->ObjectName = object->ObjectName;
+    info->ObjectType = object->ObjectType;
+    info->Objects.clear();
+    for (const auto& child : object->Objects) {
+        info->Objects.push_back(std::make_unique<TObjectInfo>());
+        BuildObjectInfo(child.get(), info->Objects.back().get());
+    }
+}
+
+int countObjects(const TObjectInfo& info) {
+    int n = 0;
+    for (const auto& child : info.Objects) n += 1 + countObjects(*child);
+    return n;
+}
+
+bool StoreFormData(TFormData& record, TFormModel& form) {
+    BuildObjectInfo(form.Root.get(), &record.ObjectInfo);
+    StreamWriter w;
+    FormStreamPositions positions;
+    record.WebFormCaption = form.Settings.Caption;
+    if (auto* panel = dynamic_cast<PanelBlock*>(form.Root->Block.get())) record.WebFormColor = panel->Color;
+    if (!SaveFormStream(w, form, &positions)) return false;
+    record.FormInfoData = w.takeData();
+    record.WebFormObjectsPosition = int32_t(positions.objects);
+    record.WebFormActionsPosition = int32_t(positions.actions);
+    return true;
+}
+
+QString FreeObjectName(const TAuObject* parent, TObjectType kind) {
+    const QString stem = KindDisplayName(kind);
+    if (!parent) return QStringLiteral("UnKnowObject");
+    for (int n = 1;; ++n) {
+        const QString name = stem + QString::number(n);
+        const bool taken = std::any_of(parent->Objects.begin(), parent->Objects.end(),
+                                       [&](const auto& c) { return c->ObjectName == name; });
+        if (!taken) return name;
+    }
+}
+
+void MakeNameUnique(const TAuObject& parent, TAuObject& object) {
+    const bool clash = std::any_of(parent.Objects.begin(), parent.Objects.end(), [&](const auto& c) {
+        return c.get() != &object && c->ObjectName == object.ObjectName;
+    });
+    if (clash) object.ObjectName = FreeObjectName(&parent, object.ObjectType);
+}
+
+void MoveAuObject(TAuObject& parent, int index, int newIndex) {
+    const int n = int(parent.Objects.size());
+    if (index == newIndex || index < 0 || index >= n || newIndex < 0 || newIndex >= n) return;
+    auto moved = std::move(parent.Objects[size_t(index)]);
+    parent.Objects.erase(parent.Objects.begin() + index);
+    parent.Objects.insert(parent.Objects.begin() + newIndex, std::move(moved));
+    ReSetObjectsOrder(parent);
+}
+
+void ReSetObjectsOrder(TAuObject& object) {
+    auto rank = [](const std::unique_ptr<TAuObject>& o) {
+        const KindInfo* k = findKindInfo(o->ObjectType);
+        return k ? int(k->group) : int(KindGroup::Windowed);
+    };
+    std::stable_sort(object.Objects.begin(), object.Objects.end(),
+                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+}
+
+namespace {
+
+bool listTakes(NameList list, TObjectType k) {
+    auto in = [k](std::initializer_list<TObjectType> kinds) {
+        return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
+    };
+    const bool web = project().isWeb();
+    switch (list) {
+    case NameList::DataSet: return in({otDBQuery, otDBTable});
+    case NameList::DBQuery: return k == otDBQuery;
+    case NameList::DBGrid: return k == otDBGrid;
+    case NameList::Report: return k == otReport;
+    case NameList::Chart: return k == otDBChart;
+    case NameList::ListView: return k == otListView;
+    case NameList::SlideShow: return k == otSlideShow;
+    case NameList::MediaPlayer: return k == otMediaPlayer;
+    case NameList::LabelObject:
+    case NameList::LoopCounter: return k == otSimpleText;
+    case NameList::LoadObjectsParent: return in({otPanel, otGroupBox, otScrollBox});
+    case NameList::RepContainer: return in({otPanel, otDBChart});
+    case NameList::SQLParam:
+        return in({otEdit, otCheckBox, otRadioButton, otListBox, otComboBox, otMemo, otMaskEdit, otSpinEdit,
+                   otDateTimePicker, otDBQuery, otDBTable});
+    case NameList::LoadObject:
+        return in({otPanel, otGroupBox, otScrollBox, otImage, otListBox, otComboBox, otMemo, otRichText,
+                   otDBQuery, otDBTable, otDBMemo, otDBListBox, otDBComboBox, otDBRadioGroup, otDBRichText,
+                   otDBImage, otRepMemo, otRepRichText, otMultilineText});
+    case NameList::SaveObject: return k == otReport || listTakes(NameList::LoadObject, k);
+    case NameList::SetFocus:
+        return k == otStandardButton || (k >= otEdit && k <= otRichText) ||
+               in({otDBEdit, otDBMemo, otDBListBox, otDBComboBox, otDBCheckBox, otDBLookupListBox,
+                   otDBLookupComboBox, otDBRichText, otScrollBar, otTrackBar, otMonthCalendar, otColorBox}) ||
+               (!web && in({otDBNavigator, otDBGrid, otDBRadioGroup, otDBImage}));
+    case NameList::SetValue:
+        return !in({otTabSheet, otSplitter, otDBNavigator, otReport, otRepBand, otRepSubDetailBand, otRepDBText,
+                    otRepDBRichText, otRepDBImage, otRepExpr, otRepSysData, otRepImage, otRepShape,
+                    otRepContainer});
+    }
+    return false;
+}
+
+} // namespace
+
+void GetObjectNames(TAuObject& root, NameList list, QStringList& names) {
+    forEachObject(root, [&](TAuObject& o) {
+        if (listTakes(list, o.ObjectType)) names << objectPath(o);
+    });
+}
+
+} // namespace dovetrel

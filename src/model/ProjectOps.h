@@ -1,0 +1,35 @@
+// Operations that keep the project model consistent.
+#pragma once
+
+#include "model/FormStream.h"
+#include "model/Records.h"
+
+namespace dovetrel {
+
+// Empties the project and sets its defaults; with createForm, adds "Form1"
+// holding a new empty form.
+void ResetProject(bool createForm, bool web);
+
+void BuildObjectInfo(const TAuObject* object, TObjectInfo* info);
+// Number of objects below an index entry, at all levels.
+int countObjects(const TObjectInfo& info);
+
+// Stores a form model into a form record: its index, caption, colour and
+// form stream copy.
+bool StoreFormData(TFormData& record, TFormModel& form);
+
+void MakeNameUnique(const TAuObject& parent, TAuObject& object);
+// The display name of the kind plus the smallest free number from 1.
+QString FreeObjectName(const TAuObject* parent, TObjectType kind);
+
+void MoveAuObject(TAuObject& parent, int index, int newIndex);
+void ReSetObjectsOrder(TAuObject& object);
+
+enum class NameList {
+    DataSet, DBQuery, DBGrid, Report, Chart, ListView, SlideShow, MediaPlayer, LabelObject, LoopCounter,
+    LoadObjectsParent, RepContainer, SQLParam, LoadObject, SaveObject, SetFocus, SetValue
+};
+// Appends the paths of the root's descendants whose kind the list takes.
+void GetObjectNames(TAuObject& root, NameList list, QStringList& names);
+
+} // namespace dovetrel

@@ -1,0 +1,132 @@
+// Little-endian byte streams for every stored record. The writer appends to a
+// byte array; the reader walks a byte range and throws StreamFailure when the
+// data ends early or a count cannot be right, so that routines can report one
+// error at the place where a record broke and then return false.
+#pragma once
+
+#include <QByteArray>
+#include <bit>
+#include <QString>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace dovetrel {
+
+// errno-style code shown in the stream error message: data that ends early
+// or a count past the end of the data.
+inline constexpr int kErrorNoData = 61; // ENODATA
+inline constexpr int kErrorBadData = 74; // EBADMSG
+
+struct StreamFailure {
+    int code = kErrorNoData;
+};
+
+class StreamWriter {
+public:
+    StreamWriter() = default;
+    explicit StreamWriter(QByteArray initial) : m_data(std::move(initial)), m_pos(m_data.size()) {}
+
+    const QByteArray& data() const { return m_data; }
+    QByteArray takeData() { return std::exchange(m_data, {}); }
+    qint64 pos() const { return m_pos; }
+    void seek(qint64 pos) { m_pos = pos; }
+    void reserve(qint64 n) { m_data.reserve(n); }
+
+    void writeRaw(const void* p, qint64 n) {
+        if (n <= 0) return;
+        if (m_pos == m_data.size()) {
+            m_data.append(static_cast<const char*>(p), n);
+        } else {
+            if (m_pos + n > m_data.size()) m_data.resize(m_pos + n);
+            std::memcpy(m_data.data() + m_pos, p, size_t(n));
+        }
+        m_pos += n;
+    }
+    void writeBytes(const QByteArray& b) { writeRaw(b.constData(), b.size()); }
+    void writeU8(uint8_t v) { writeRaw(&v, 1); }
+    void writeBool(bool v) { writeU8(v ? 1 : 0); }
+    void writeI16(int16_t v) { writeLe(v); }
+    void writeI32(int32_t v) { writeLe(v); }
+    void writeU32(uint32_t v) { writeLe(v); }
+    void writeF64(double v) { writeLe(v); }
+    void writeUtf16(const QString& s) { writeRaw(s.utf16(), qint64(s.size()) * 2); }
+
+private:
+    template <class T> void writeLe(T v) {
+        static_assert(std::endian::native == std::endian::little, "little-endian host assumed");
+        writeRaw(&v, sizeof v);
+    }
+    QByteArray m_data;
+    qint64 m_pos = 0;
+};
+
+class StreamReader {
+public:
+    StreamReader(const char* data, qint64 size, qint64 base = 0) : m_data(data), m_size(size), m_base(base) {}
+    explicit StreamReader(const QByteArray& b, qint64 base = 0) : StreamReader(b.constData(), b.size(), base) {}
+
+    // Offsets are absolute: base is where this byte range sits in its file.
+    qint64 pos() const { return m_base + m_pos; }
+    qint64 remaining() const { return m_size - m_pos; }
+    bool atEnd() const { return m_pos >= m_size; }
+    void seek(qint64 absolute) {
+        const qint64 p = absolute - m_base;
+        if (p < 0 || p > m_size) throw StreamFailure{};
+        m_pos = p;
+    }
+    void need(qint64 n) const {
+        if (n < 0 || n > m_size - m_pos) throw StreamFailure{};
+    }
+    void readRaw(void* out, qint64 n) {
+        need(n);
+        std::memcpy(out, m_data + m_pos, size_t(n));
+        m_pos += n;
+    }
+    QByteArray readBytes(qint64 n) {
+        need(n);
+        QByteArray b(m_data + m_pos, n);
+        m_pos += n;
+        return b;
+    }
+    void skip(qint64 n) {
+        need(n);
+        m_pos += n;
+    }
+    const char* current() const { return m_data + m_pos; }
+    // Nesting depth of the records being read (see NestingGuard).
+    int depth = 0;
+
+    uint8_t readU8() { return readLe<uint8_t>(); }
+    bool readBool() { return readU8() != 0; }
+    int16_t readI16() { return readLe<int16_t>(); }
+    int32_t readI32() { return readLe<int32_t>(); }
+    uint32_t readU32() { return readLe<uint32_t>(); }
+    double readF64() { return readLe<double>(); }
+    QString readUtf16(qint64 units) {
+        if (units < 0 || units > remaining() / 2) throw StreamFailure{};
+        QString s(qsizetype(units), Qt::Uninitialized);
+        readRaw(s.data(), units * 2);
+        return s;
+    }
+    // A count of records that each take at least minRecordSize bytes: a count
+    // the remaining bytes cannot hold is damage, caught before anything is built.
+    int32_t readCount(qint64 minRecordSize) {
+        const int32_t n = readI32();
+        if (n < 0 || (minRecordSize > 0 && n > remaining() / minRecordSize)) throw StreamFailure{};
+        return n;
+    }
+
+private:
+    template <class T> T readLe() {
+        T v;
+        readRaw(&v, sizeof v);
+        return v;
+    }
+    const char* m_data;
+    qint64 m_size;
+    qint64 m_base;
+    qint64 m_pos = 0;
+};
+
+} // namespace dovetrel

@@ -1,0 +1,7 @@
+#include "objects/media/MediaBlocks.h"
+
+namespace dovetrel {
+
+std::unique_ptr<ObjectBlock> makeMediaBlock(TObjectType) { return nullptr; }
+
+} // namespace dovetrel

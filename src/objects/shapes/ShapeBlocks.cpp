@@ -1,0 +1,7 @@
+#include "objects/shapes/ShapeBlocks.h"
+
+namespace dovetrel {
+
+std::unique_ptr<ObjectBlock> makeShapeBlock(TObjectType) { return nullptr; }
+
+} // namespace dovetrel

@@ -1,0 +1,7 @@
+#include "reports/objects/ReportBlocks.h"
+
+namespace dovetrel {
+
+std::unique_ptr<ObjectBlock> makeReportBlock(TObjectType) { return nullptr; }
+
+} // namespace dovetrel

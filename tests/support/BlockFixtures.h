@@ -1,0 +1,25 @@
+// Fixtures for block tests: fill every field of a block with values that
+// differ from the defaults, and encode blocks to bytes.
+#pragma once
+
+#include "objects/ObjectBlock.h"
+
+#include <QByteArray>
+
+namespace dovetrel::test {
+
+// Sets every listed field to a non-default value derived from `seed`; lists
+// get two elements each, pictures a PNG class name with some bytes, action
+// lists one nested action.
+void fillNonDefault(ObjectBlock& block, int seed = 1);
+void fillNonDefault(SubBlock& block, int seed = 1);
+
+// The block's binary form (version word included); empty on failure.
+QByteArray blockBytes(ObjectBlock& block);
+QByteArray subBlockBytes(SubBlock& block);
+
+// Writes, reads back into a fresh block of the same kind, writes again and
+// returns true when both byte forms are identical.
+bool roundTripsExactly(ObjectBlock& block, QByteArray* first = nullptr, QByteArray* second = nullptr);
+
+} // namespace dovetrel::test

@@ -1,0 +1,22 @@
+#include "support/TestSupport.h"
+
+namespace dovetrel::test {
+
+RecordingSink::RecordingSink() { setMessageSink(this); }
+RecordingSink::~RecordingSink() { setMessageSink(nullptr); }
+
+MessageAnswer RecordingSink::show(const QString& caption, const QString& text, MessageIcon, MessageButtons,
+                                  MessageAnswer defaultAnswer) {
+    messages << caption + QStringLiteral(": ") + text;
+    return defaultAnswer;
+}
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray b;
+    for (int v : values) b.append(char(v));
+    return b;
+}
+
+QString hex(const QByteArray& data) { return QString::fromLatin1(data.toHex(' ')); }
+
+} // namespace dovetrel::test
