@@ -1,0 +1,32 @@
+// Replays the inputs that once broke a reader: each must fail or load
+// cleanly, with its forms decodable or refused, and never crash.
+#include "model/ProjectFile.h"
+#include "model/ProjectOps.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace dovetrel;
+
+TEST(FuzzRegression, EveryKeptInputIsReadSafely) {
+    const QDir corpus(QStringLiteral(DOVETREL_FUZZ_CORPUS));
+    const QStringList inputs = corpus.entryList(QDir::Files);
+    for (const QString& name : inputs) {
+        test::RecordingSink sink;
+        const QString file = corpus.filePath(name);
+        for (bool attached : {false, true}) {
+            const bool loaded = attached ? LoadAttachedProject(file, {0, 0}) : LoadProjectFile(file);
+            if (loaded) {
+                for (const auto& form : project().Forms) {
+                    TFormModel model;
+                    ReadFormFromFile(*form, file, model);
+                }
+            } else {
+                EXPECT_FALSE(sink.messages.isEmpty()) << name.toStdString();
+            }
+        }
+        ResetProject(false, false);
+    }
+}
