@@ -238,6 +238,9 @@ bool ReadProjectRecord(StreamReader& s, bool readIndexes) {
 bool SaveProjectToFile(const QString& target, const QString& sourceFile, const ProgressFn& progress) {
     const TAutoRunProject& p = project();
     StreamWriter s;
+    qint64 formBytes = 0;
+    for (const auto& f : p.Forms) formBytes += f->FormInfoData ? f->FormInfoData->size() : f->Length;
+    s.reserve(formBytes + 65536);
     s.writeI32(kProjectFileMagic);
     s.writeI32(p.ApplicationType != atNormal ? 1 : 0);
     WriteStreamString(s, p.AppTitle);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <bit>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -25,23 +26,33 @@ struct StreamFailure {
 class StreamWriter {
 public:
     StreamWriter() = default;
-    explicit StreamWriter(QByteArray initial) : m_data(std::move(initial)), m_pos(m_data.size()) {}
+    explicit StreamWriter(QByteArray initial) : m_data(std::move(initial)), m_size(m_data.size()), m_pos(m_size) {}
 
-    const QByteArray& data() const { return m_data; }
-    QByteArray takeData() { return std::exchange(m_data, {}); }
+    const QByteArray& data() {
+        m_data.resize(m_size);
+        return m_data;
+    }
+    QByteArray takeData() {
+        m_data.resize(m_size);
+        m_size = m_pos = 0;
+        return std::exchange(m_data, {});
+    }
     qint64 pos() const { return m_pos; }
+    qint64 size() const { return m_size; }
     void seek(qint64 pos) { m_pos = pos; }
-    void reserve(qint64 n) { m_data.reserve(n); }
+    void reserve(qint64 n) {
+        if (n > m_data.size()) m_data.resize(n);
+    }
 
     void writeRaw(const void* p, qint64 n) {
         if (n <= 0) return;
-        if (m_pos == m_data.size()) {
-            m_data.append(static_cast<const char*>(p), n);
-        } else {
-            if (m_pos + n > m_data.size()) m_data.resize(m_pos + n);
-            std::memcpy(m_data.data() + m_pos, p, size_t(n));
-        }
-        m_pos += n;
+        const qint64 end = m_pos + n;
+        // Grows the buffer geometrically and copies directly: appending
+        // through QByteArray's own insert path costs several times more.
+        if (end > m_data.size()) m_data.resize(std::max<qint64>(end, m_data.size() * 2 + 256));
+        std::memcpy(m_data.data() + m_pos, p, size_t(n));
+        m_pos = end;
+        if (end > m_size) m_size = end;
     }
     void writeBytes(const QByteArray& b) { writeRaw(b.constData(), b.size()); }
     void writeU8(uint8_t v) { writeRaw(&v, 1); }
@@ -57,7 +68,8 @@ private:
         static_assert(std::endian::native == std::endian::little, "little-endian host assumed");
         writeRaw(&v, sizeof v);
     }
-    QByteArray m_data;
+    QByteArray m_data; // allocated bytes; the stream is the first m_size of them
+    qint64 m_size = 0;
     qint64 m_pos = 0;
 };
 
@@ -105,6 +117,7 @@ public:
     double readF64() { return readLe<double>(); }
     QString readUtf16(qint64 units) {
         if (units < 0 || units > remaining() / 2) throw StreamFailure{};
+        if (units == 0) return QString();
         QString s(qsizetype(units), Qt::Uninitialized);
         readRaw(s.data(), units * 2);
         return s;

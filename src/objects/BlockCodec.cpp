@@ -102,7 +102,7 @@ bool ReadObjectBlock(StreamReader& s, ObjectBlock& block) {
 
 bool WriteSubBlock(StreamWriter& s, SubBlock& block) {
     return runRoutine(block.writeRoutine(), [&] {
-        s.writeI32(block.currentVersion());
+        if (block.hasVersion()) s.writeI32(block.currentVersion());
         BinaryWriter w(s, block.currentVersion());
         block.fields(w);
     });
@@ -111,7 +111,7 @@ bool WriteSubBlock(StreamWriter& s, SubBlock& block) {
 bool ReadSubBlock(StreamReader& s, SubBlock& block) {
     return runRoutine(block.readRoutine(), [&] {
         NestingGuard nest(s.depth);
-        const int32_t version = s.readI32();
+        const int32_t version = block.hasVersion() ? s.readI32() : block.currentVersion();
         checkVersion(version, block.currentVersion());
         BinaryReader r(s, version);
         block.fields(r);

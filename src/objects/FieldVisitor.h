@@ -22,6 +22,8 @@ class FieldVisitor;
 class SubBlock {
 public:
     virtual ~SubBlock() = default;
+    // Some nested records have routine numbers of their own but no version word.
+    virtual bool hasVersion() const { return true; }
     virtual int currentVersion() const { return 0; }
     virtual int writeRoutine() const = 0;
     virtual int readRoutine() const = 0;
