@@ -66,15 +66,19 @@ public:
     }
     void list(const char*, int32_t& count, qint64, const std::function<void(int)>& resize,
               const std::function<void(FieldVisitor&, int)>& element) override {
-        count = 2;
+        // Lists inside list elements (a tree's child nodes) end after a few levels.
+        count = m_listDepth < 3 ? 2 : 0;
         resize(count);
+        ++m_listDepth;
         for (int i = 0; i < count; ++i) element(*this, i);
+        --m_listDepth;
     }
 
 private:
     int next() { return ++m_n; }
     int m_n;
     int m_depth = 0;
+    int m_listDepth = 0;
 };
 
 } // namespace
