@@ -1,1 +1,52 @@
-int main() { return 0; }
+// Program entry. One executable is the designer and every built application:
+// the role follows from the executable's name and its version block.
+#include "app/Commands.h"
+#include "model/Messages.h"
+#include "model/ProjectOps.h"
+#include "model/RoleState.h"
+#include "platform/Environment.h"
+#include "platform/QtMessageSink.h"
+#include "platform/VersionBlock.h"
+#include "runtime/Startup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
+
+using namespace dovetrel;
+
+namespace {
+
+// A built application shows its forms; without a display it cannot start.
+int runApplication(int& argc, char** argv) {
+    QString reason;
+    if (!displayAvailable(reason)) {
+        std::fprintf(stderr,
+                     "quellmaker: cannot open windows: no display (%s). Run it in a graphical session, "
+                     "or set QT_QPA_PLATFORM=offscreen to run without one.\n",
+                     reason.toLocal8Bit().constData());
+        return 1;
+    }
+    QApplication app(argc, argv);
+    installGuiMessageSink();
+    const RuntimeStart start = StartRuntimeRole();
+    ResetProject(false, false);
+    return start == RuntimeStart::Failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    InitRoleState(runningExecutablePath(argv[0]), version::ownVersionBlock(), arguments);
+    if (!roleState().DesignerRole) return runApplication(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    // The commands are tools for scripts: their messages always go to stderr.
+    setMessageSink(nullptr);
+    if (const std::optional<int> code = app::runCommand(arguments)) return *code;
+    app::printHelp();
+    return 0;
+}

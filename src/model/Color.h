@@ -30,3 +30,11 @@ inline constexpr TColor clInfoBk = systemColor(24);
 inline constexpr bool isSystemColor(TColor c) { return c < 0; }
 
 } // namespace dovetrel
+
+namespace dovetrel {
+
+// A system colour (negative value) becomes its 0x00BBGGRR value from the
+// system colour table; no colour becomes black; others stay as they are.
+TColor ColorToRGBValue(TColor color);
+
+} // namespace dovetrel

@@ -16,6 +16,13 @@ namespace dovetrel {
 
 class ObjectBlock;
 
+// The live control of an object, owned by its record. Only the widget layer
+// knows what it is; the model just releases it after the children.
+class ObjectView {
+public:
+    virtual ~ObjectView() = default;
+};
+
 enum TCommandType : uint8_t {
     ctDatabase, ctDataSet, ctDataSetLocate, ctExecuteSQL, ctDBGridNextPage, ctDBGridPriorPage, ctPreviewPreport,
     ctPrintReport, ctPrinterSetup, ctCloseForm, ctExit, ctShowForm, ctShowFormModal, ctMessage, ctShellExecute,
@@ -135,6 +142,8 @@ struct TAuObject {
     std::unique_ptr<ObjectBlock> Block;
     TAuObject* Parent = nullptr; // not owned
     bool Selected = false;
+    // Declared after the block: released before it, after the children.
+    std::unique_ptr<ObjectView> Control;
 
     TAuActions* actionLists[6] = {&OnClickActions, &OnDblClickActions, &OnEnterActions,
                                   &OnLeaveActions, &OnMouseDownActions, &OnMouseUpActions};

@@ -1,0 +1,16 @@
+// The command line of the designer executable: project tools that run
+// without a window and report through the stderr message sink.
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+namespace dovetrel::app {
+
+// The exit code of the command the arguments name, or nullopt when they name
+// none (the designer then starts).
+std::optional<int> runCommand(const QStringList& arguments);
+
+void printHelp();
+
+} // namespace dovetrel::app

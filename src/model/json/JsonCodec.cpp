@@ -1,0 +1,862 @@
+#include "model/json/JsonCodec.h"
+
+#include "model/Messages.h"
+#include "model/Routine.h"
+#include "model/StreamPrimitives.h"
+#include "objects/KindTable.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace dovetrel::json {
+
+const EnumNames kCommandNames{{"ctDatabase",
+                               "ctDataSet",
+                               "ctDataSetLocate",
+                               "ctExecuteSQL",
+                               "ctDBGridNextPage",
+                               "ctDBGridPriorPage",
+                               "ctPreviewPreport",
+                               "ctPrintReport",
+                               "ctPrinterSetup",
+                               "ctCloseForm",
+                               "ctExit",
+                               "ctShowForm",
+                               "ctShowFormModal",
+                               "ctMessage",
+                               "ctShellExecute",
+                               "ctSetPropertyValue",
+                               "ctIfThenElse",
+                               "ctLoop",
+                               "ctLoadFromFile",
+                               "ctSaveToFile",
+                               "ctDialog",
+                               "ctDoCustomActions",
+                               "ctSetFocus",
+                               "ctOpenRunFile",
+                               "ctVisitWebsite",
+                               "ctSendEmail",
+                               "ctPrintDocument",
+                               "ctBrowse",
+                               "ctPlaySound",
+                               "ctStopSound",
+                               "ctPlayBackMusic",
+                               "ctStopBackMusic",
+                               "ctSlideShow",
+                               "ctMediaPlayer",
+                               "ctLoadChildObjects",
+                               "ctGoToForm",
+                               "ctFileAndDir",
+                               "ctString",
+                               "ctColor",
+                               "ctDateTime",
+                               "ctRegistry",
+                               "ctShell",
+                               "ctApplication",
+                               "ctArithmetic"}};
+const EnumNames kApplicationTypeNames{{"atNormal", "atWebStandAlone"}};
+const EnumNames kSecurityTypeNames{{"stNone", "stUser", "stAuthentication"}};
+const EnumNames kConnectionTypeNames{{"dctAccess", "dctFile", "dctString"}};
+const EnumNames kFormPositionTypeNames{{"fptScreen", "fptWorkArea", "fptDesktop"}};
+const EnumNames kFormPositionNames{{"fpDesigned", "fpCenter", "fpLeftCenter", "fpTopCenter", "fpRightCenter",
+                                    "fpBottomCenter", "fpLeft", "fpTop", "fpRight", "fpBottom",
+                                    "fpLeftTopCorner", "fpTopRightCorner", "fpRightBottomCorner",
+                                    "fpBottomLeftCorner"}};
+const EnumNames kAlignNames{{"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
+const EnumNames kBorderIconNames{{"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
+const EnumNames kFormBorderStyleNames{
+    {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+const EnumNames kWindowStateNames{{"wsNormal", "wsMinimized", "wsMaximized"}};
+const EnumNames kFormStyleNames{{"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}};
+const EnumNames kStatusAlignmentNames{{"taLeftJustify", "taRightJustify", "taCenter"}};
+
+namespace {
+
+const EnumNames kFontStyleNames{{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+
+// System colours by their index; index 25 has no name.
+constexpr std::array<const char*, 31> kSystemColorNames = {"clScrollBar",
+                                                           "clBackground",
+                                                           "clActiveCaption",
+                                                           "clInactiveCaption",
+                                                           "clMenu",
+                                                           "clWindow",
+                                                           "clWindowFrame",
+                                                           "clMenuText",
+                                                           "clWindowText",
+                                                           "clCaptionText",
+                                                           "clActiveBorder",
+                                                           "clInactiveBorder",
+                                                           "clAppWorkSpace",
+                                                           "clHighlight",
+                                                           "clHighlightText",
+                                                           "clBtnFace",
+                                                           "clBtnShadow",
+                                                           "clGrayText",
+                                                           "clBtnText",
+                                                           "clInactiveCaptionText",
+                                                           "clBtnHighlight",
+                                                           "cl3DDkShadow",
+                                                           "cl3DLight",
+                                                           "clInfoText",
+                                                           "clInfoBk",
+                                                           nullptr,
+                                                           "clHotLight",
+                                                           "clGradientActiveCaption",
+                                                           "clGradientInactiveCaption",
+                                                           "clMenuHighlight",
+                                                           "clMenuBar"};
+
+constexpr uint64_t kDefaultNaNBits = 0x7FF8000000000000ULL;
+
+const char* nameAt(const EnumNames& names, size_t index) {
+    return index < names.names.size() ? names.names.begin()[index] : nullptr;
+}
+
+int indexOfName(const EnumNames& names, const QString& name) {
+    int i = 0;
+    for (const char* n : names.names) {
+        if (name == QLatin1String(n)) return i;
+        ++i;
+    }
+    return -1;
+}
+
+QString unknownName(const QString& name) {
+    return QStringLiteral("unknown name \"%1\"").arg(name);
+}
+
+// Strict hexadecimal digits only: no sign, prefix or blanks.
+std::optional<uint32_t> parseHex(QStringView digits) {
+    if (digits.isEmpty() || digits.size() > 8) return std::nullopt;
+    uint32_t value = 0;
+    for (QChar c : digits) {
+        const int d = c.isDigit()                ? c.unicode() - '0'
+                      : (c >= u'A' && c <= u'F') ? c.unicode() - 'A' + 10
+                      : (c >= u'a' && c <= u'f') ? c.unicode() - 'a' + 10
+                                                 : -1;
+        if (d < 0) return std::nullopt;
+        value = value * 16 + uint32_t(d);
+    }
+    return value;
+}
+
+bool boolFrom(const QJsonValue& v, const QString& path) {
+    if (!v.isBool()) fail(path, QStringLiteral("expected a boolean"));
+    return v.toBool();
+}
+
+// Unpacking a hint written by another program may fail; such a hint is then
+// kept as plain text, so the failure shows no box.
+class QuietMessages final : public MessageSink {
+  public:
+    QuietMessages() : m_previous(&messageSink()) { setMessageSink(this); }
+    ~QuietMessages() override { setMessageSink(m_previous); }
+    QuietMessages(const QuietMessages&) = delete;
+    QuietMessages& operator=(const QuietMessages&) = delete;
+    MessageAnswer show(const QString&, const QString&, MessageIcon, MessageButtons,
+                       MessageAnswer defaultAnswer) override {
+        return defaultAnswer;
+    }
+
+  private:
+    MessageSink* m_previous;
+};
+
+// A menu item hint is shown as its name and actions when it is exactly what
+// packing them gives back; any other hint stays text.
+QJsonValue hintJson(const QString& hint) {
+    if (!hint.contains(QChar(1))) return hint;
+    TAuActions list;
+    bool unpacked = false;
+    {
+        QuietMessages quiet;
+        unpacked = UnpackActions(hint, list);
+    }
+    QString repacked;
+    const QString name = GetPackedName(hint);
+    if (!unpacked || !PackActions(name, list, repacked) || repacked != hint) return hint;
+    return QJsonObject{{QStringLiteral("Name"), name}, {QStringLiteral("Actions"), actionsJson(list)}};
+}
+
+QString hintFrom(const QJsonValue& v, const QString& path) {
+    if (v.isString()) return v.toString();
+    if (!v.isObject()) fail(path, QStringLiteral("expected a string or an object"));
+    ObjectIn in(v, path);
+    const QString name = in.string(QStringLiteral("Name"));
+    if (name.contains(QChar(1)))
+        fail(in.path(QStringLiteral("Name")), QStringLiteral("a packed name holds U+0001"));
+    // Packed actions are read from a stream of their own: their nesting starts afresh.
+    int depth = 0;
+    TAuActions list;
+    in.actions(QStringLiteral("Actions"), list, depth);
+    in.finish();
+    QString hint;
+    if (!PackActions(name, list, hint)) fail(path, QStringLiteral("the actions cannot be packed"));
+    return hint;
+}
+
+QJsonObject actionJson(const TAuAction& a) {
+    return QJsonObject{
+        {QStringLiteral("Command"), enumJson(a.Command, kCommandNames)},
+        {QStringLiteral("Param1"), a.Param1},
+        {QStringLiteral("Param2"), a.Param2},
+        {QStringLiteral("Param3"), a.Param3},
+        {QStringLiteral("Param4"), a.Param4},
+        {QStringLiteral("OptionBool"), a.OptionBool},
+        {QStringLiteral("OptionInt"), intJson(a.OptionInt)},
+        {QStringLiteral("Actions1"), actionsJson(a.Actions1)},
+        {QStringLiteral("Actions2"), actionsJson(a.Actions2)},
+    };
+}
+
+void actionFrom(const QJsonValue& v, const QString& path, TAuAction& a, int& depth) {
+    DepthGuard nest(depth, path);
+    ObjectIn in(v, path);
+    a.Command = TCommandType(in.u8(QStringLiteral("Command"), &kCommandNames));
+    a.Param1 = in.string(QStringLiteral("Param1"));
+    a.Param2 = in.string(QStringLiteral("Param2"));
+    a.Param3 = in.string(QStringLiteral("Param3"));
+    a.Param4 = in.string(QStringLiteral("Param4"));
+    a.OptionBool = in.boolean(QStringLiteral("OptionBool"));
+    a.OptionInt = in.i32(QStringLiteral("OptionInt"));
+    in.actions(QStringLiteral("Actions1"), a.Actions1, depth);
+    in.actions(QStringLiteral("Actions2"), a.Actions2, depth);
+    in.finish();
+}
+
+// Writes a block's fields into one JSON object. Inside a list element that
+// visits a single unnamed field (a sub-block, a list item), the element is
+// that field's value; unnamed fields elsewhere get the key "#n", n being the
+// position of the field in its record.
+class FieldWriter final : public FieldVisitor {
+  public:
+    FieldWriter(int version, bool element) : m_version(version), m_element(element) {}
+
+    QJsonValue result() {
+        if (!m_singleHeld) return m_object;
+        if (m_calls == 1) return m_single;
+        m_object.insert(QStringLiteral("#0"), m_single);
+        return m_object;
+    }
+
+    int version() const override { return m_version; }
+    void i32(const char* name, int32_t& v) override { put(name, intJson(v)); }
+    void u32(const char* name, uint32_t& v) override { put(name, intJson(v)); }
+    void i16(const char* name, int16_t& v) override { put(name, intJson(v)); }
+    void u8(const char* name, uint8_t& v, const EnumNames* names) override {
+        put(name, names ? enumJson(v, *names) : intJson(v));
+    }
+    void boolean(const char* name, bool& v) override { put(name, v); }
+    void color(const char* name, TColor& v) override { put(name, colorJson(v)); }
+    void f64(const char* name, double& v) override { put(name, doubleJson(v)); }
+    void dateTime(const char* name, double& v) override { put(name, doubleJson(v)); }
+    void string(const char* name, QString& v) override { put(name, v); }
+    void lines(const char* name, QStringList& v) override { put(name, linesJson(v)); }
+    void font(const char* name, TFontData& v) override { put(name, fontJson(v)); }
+    void picture(const char* name, TPicture& v) override { put(name, pictureJson(v)); }
+    void actions(const char* name, TAuActions& v) override { put(name, actionsJson(v)); }
+    void bytes(const char* name, QByteArray& v) override { put(name, bytesJson(v)); }
+    void sub(const char* name, SubBlock& v) override {
+        FieldWriter w(v.currentVersion(), false);
+        v.fields(w);
+        put(name, w.result());
+    }
+    void listItem(const char* name, TListViewItem& v) override { put(name, listItemJson(v)); }
+    void menuItem(const char* name, TMenuItemData& v) override { put(name, menuItemJson(v)); }
+    void list(const char* name, int32_t& count, qint64, const std::function<void(int)>&,
+              const std::function<void(FieldVisitor&, int)>& element) override {
+        QJsonArray items;
+        for (int i = 0; i < count; ++i) {
+            FieldWriter w(m_version, true);
+            element(w, i);
+            items.append(w.result());
+        }
+        put(name, items);
+    }
+
+  private:
+    void put(const char* name, const QJsonValue& value) {
+        if (name) {
+            m_object.insert(QLatin1String(name), value);
+        } else if (m_element && m_calls == 0) {
+            m_single = value;
+            m_singleHeld = true;
+        } else {
+            m_object.insert(QStringLiteral("#%1").arg(m_calls), value);
+        }
+        ++m_calls;
+    }
+
+    int m_version;
+    bool m_element;
+    QJsonObject m_object;
+    QJsonValue m_single;
+    bool m_singleHeld = false;
+    int m_calls = 0;
+};
+
+// Reads a block's fields back with the same rules as FieldWriter.
+class FieldReader final : public FieldVisitor {
+  public:
+    FieldReader(const QJsonValue& value, QString path, int version, bool element, int& depth)
+        : m_value(value), m_path(std::move(path)), m_version(version), m_element(element), m_depth(depth) {
+        if (!element) m_object.emplace(m_value, m_path);
+    }
+
+    void finish() {
+        if (m_single) return;
+        if (!m_object) m_object.emplace(m_value, m_path);
+        m_object->finish();
+    }
+
+    int version() const override { return m_version; }
+    void i32(const char* name, int32_t& v) override {
+        const auto [j, p] = next(name);
+        v = int32_t(intFrom(j, p, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+    void u32(const char* name, uint32_t& v) override {
+        const auto [j, p] = next(name);
+        v = uint32_t(intFrom(j, p, 0, std::numeric_limits<uint32_t>::max()));
+    }
+    void i16(const char* name, int16_t& v) override {
+        const auto [j, p] = next(name);
+        v = int16_t(intFrom(j, p, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    }
+    void u8(const char* name, uint8_t& v, const EnumNames* names) override {
+        const auto [j, p] = next(name);
+        v = names ? enumFrom(j, p, *names) : uint8_t(intFrom(j, p, 0, 255));
+    }
+    void boolean(const char* name, bool& v) override {
+        const auto [j, p] = next(name);
+        v = boolFrom(j, p);
+    }
+    void color(const char* name, TColor& v) override {
+        const auto [j, p] = next(name);
+        v = colorFrom(j, p);
+    }
+    void f64(const char* name, double& v) override {
+        const auto [j, p] = next(name);
+        v = doubleFrom(j, p);
+    }
+    void dateTime(const char* name, double& v) override { f64(name, v); }
+    void string(const char* name, QString& v) override {
+        const auto [j, p] = next(name);
+        v = stringFrom(j, p);
+    }
+    void lines(const char* name, QStringList& v) override {
+        const auto [j, p] = next(name);
+        v = linesFrom(j, p);
+    }
+    void font(const char* name, TFontData& v) override {
+        const auto [j, p] = next(name);
+        fontFrom(j, p, v);
+    }
+    void picture(const char* name, TPicture& v) override {
+        const auto [j, p] = next(name);
+        pictureFrom(j, p, v);
+    }
+    void actions(const char* name, TAuActions& v) override {
+        const auto [j, p] = next(name);
+        actionsFrom(j, p, v, m_depth);
+    }
+    void bytes(const char* name, QByteArray& v) override {
+        const auto [j, p] = next(name);
+        v = bytesFrom(j, p);
+    }
+    void sub(const char* name, SubBlock& v) override {
+        const auto [j, p] = next(name);
+        DepthGuard nest(m_depth, p);
+        FieldReader r(j, p, v.currentVersion(), false, m_depth);
+        v.fields(r);
+        r.finish();
+    }
+    void listItem(const char* name, TListViewItem& v) override {
+        const auto [j, p] = next(name);
+        listItemFrom(j, p, v, m_depth);
+    }
+    void menuItem(const char* name, TMenuItemData& v) override {
+        const auto [j, p] = next(name);
+        menuItemFrom(j, p, v, m_depth);
+    }
+    void list(const char* name, int32_t& count, qint64, const std::function<void(int)>& resize,
+              const std::function<void(FieldVisitor&, int)>& element) override {
+        const auto [j, p] = next(name);
+        const QJsonArray items = arrayFrom(j, p);
+        DepthGuard nest(m_depth, p);
+        count = int32_t(items.size());
+        resize(count);
+        for (int i = 0; i < count; ++i) {
+            FieldReader r(items[i], indexPath(p, i), m_version, true, m_depth);
+            element(r, i);
+            r.finish();
+        }
+    }
+
+  private:
+    // The JSON value of the next field visited, and its path.
+    std::pair<QJsonValue, QString> next(const char* name) {
+        const int call = m_calls++;
+        if (m_element && call == 0 && !name &&
+            !(m_value.isObject() && m_value.toObject().contains(QStringLiteral("#0")))) {
+            m_single = true;
+            return {m_value, m_path};
+        }
+        // One value held the whole element: a second field has nowhere to come from.
+        if (m_single) fail(m_path, QStringLiteral("expected an object"));
+        if (!m_object) m_object.emplace(m_value, m_path);
+        const QString key = name ? QString::fromLatin1(name) : QStringLiteral("#%1").arg(call);
+        return {m_object->take(key), m_object->path(key)};
+    }
+
+    QJsonValue m_value;
+    QString m_path;
+    int m_version;
+    bool m_element;
+    int& m_depth;
+    int m_calls = 0;
+    bool m_single = false;
+    std::optional<ObjectIn> m_object;
+};
+
+} // namespace
+
+void fail(const QString& path, const QString& what) {
+    throw JsonFailure{path.isEmpty() ? what : path + QStringLiteral(": ") + what};
+}
+
+QString keyPath(const QString& path, const QString& key) {
+    return path.isEmpty() ? key : path + u'.' + key;
+}
+
+QString indexPath(const QString& path, qsizetype index) {
+    return path + QStringLiteral("[%1]").arg(index);
+}
+
+DepthGuard::DepthGuard(int& depth, const QString& path) : m_depth(depth) {
+    if (++m_depth > NestingGuard::kMaxDepth) {
+        --m_depth;
+        fail(path, QStringLiteral("nested too deeply"));
+    }
+}
+
+ObjectIn::ObjectIn(const QJsonValue& value, QString path) : m_path(std::move(path)) {
+    if (!value.isObject()) fail(m_path, QStringLiteral("expected an object"));
+    m_object = value.toObject();
+}
+
+QJsonValue ObjectIn::take(const QString& key) {
+    const auto it = m_object.constFind(key);
+    if (it == m_object.constEnd()) fail(path(key), QStringLiteral("missing"));
+    m_taken.insert(key);
+    return *it;
+}
+
+void ObjectIn::finish() const {
+    for (const QString& key : m_object.keys())
+        if (!m_taken.contains(key)) fail(path(key), QStringLiteral("unknown key"));
+}
+
+int32_t ObjectIn::i32(const QString& key) {
+    return int32_t(intFrom(take(key), path(key), std::numeric_limits<int32_t>::min(),
+                           std::numeric_limits<int32_t>::max()));
+}
+
+uint32_t ObjectIn::u32(const QString& key) {
+    return uint32_t(intFrom(take(key), path(key), 0, std::numeric_limits<uint32_t>::max()));
+}
+
+int16_t ObjectIn::i16(const QString& key) {
+    return int16_t(intFrom(take(key), path(key), std::numeric_limits<int16_t>::min(),
+                           std::numeric_limits<int16_t>::max()));
+}
+
+uint8_t ObjectIn::u8(const QString& key, const EnumNames* names) {
+    const QJsonValue v = take(key);
+    return names ? enumFrom(v, path(key), *names) : uint8_t(intFrom(v, path(key), 0, 255));
+}
+
+uint8_t ObjectIn::set(const QString& key, const EnumNames& names) {
+    return setFrom(take(key), path(key), names);
+}
+bool ObjectIn::boolean(const QString& key) {
+    return boolFrom(take(key), path(key));
+}
+TColor ObjectIn::color(const QString& key) {
+    return colorFrom(take(key), path(key));
+}
+double ObjectIn::f64(const QString& key) {
+    return doubleFrom(take(key), path(key));
+}
+QString ObjectIn::string(const QString& key) {
+    return stringFrom(take(key), path(key));
+}
+QByteArray ObjectIn::bytes(const QString& key) {
+    return bytesFrom(take(key), path(key));
+}
+QJsonArray ObjectIn::array(const QString& key) {
+    return arrayFrom(take(key), path(key));
+}
+void ObjectIn::font(const QString& key, TFontData& font) {
+    fontFrom(take(key), path(key), font);
+}
+void ObjectIn::picture(const QString& key, TPicture& picture) {
+    pictureFrom(take(key), path(key), picture);
+}
+void ObjectIn::actions(const QString& key, TAuActions& list, int& depth) {
+    actionsFrom(take(key), path(key), list, depth);
+}
+
+QJsonValue intJson(qint64 value) {
+    return QJsonValue(value);
+}
+
+qint64 intFrom(const QJsonValue& v, const QString& path, qint64 min, qint64 max) {
+    const double d = v.toDouble();
+    if (!v.isDouble() || d != std::trunc(d)) fail(path, QStringLiteral("expected an integer"));
+    if (d < double(min) || d > double(max))
+        fail(path, QStringLiteral("expected an integer from %1 to %2").arg(min).arg(max));
+    return qint64(d);
+}
+
+QJsonValue enumJson(uint8_t value, const EnumNames& names) {
+    if (const char* name = nameAt(names, value)) return QString::fromLatin1(name);
+    return intJson(value);
+}
+
+uint8_t enumFrom(const QJsonValue& v, const QString& path, const EnumNames& names) {
+    if (v.isDouble()) return uint8_t(intFrom(v, path, 0, 255));
+    if (!v.isString()) fail(path, QStringLiteral("expected a name"));
+    const int index = indexOfName(names, v.toString());
+    if (index < 0) fail(path, unknownName(v.toString()));
+    return uint8_t(index);
+}
+
+QJsonValue setJson(uint8_t value, const EnumNames& names) {
+    QJsonArray members;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (!(value & (1 << bit))) continue;
+        if (const char* name = nameAt(names, size_t(bit)))
+            members.append(QString::fromLatin1(name));
+        else
+            members.append(bit);
+    }
+    return members;
+}
+
+uint8_t setFrom(const QJsonValue& v, const QString& path, const EnumNames& names) {
+    const QJsonArray members = arrayFrom(v, path);
+    uint8_t value = 0;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const QJsonValue m = members[i];
+        int bit = 0;
+        if (m.isString()) {
+            bit = indexOfName(names, m.toString());
+            if (bit < 0) fail(indexPath(path, i), unknownName(m.toString()));
+        } else {
+            bit = int(intFrom(m, indexPath(path, i), 0, 7));
+        }
+        value |= uint8_t(1 << bit);
+    }
+    return value;
+}
+
+QJsonValue colorJson(TColor value) {
+    const auto bits = uint32_t(value);
+    if (value == clNone) return QStringLiteral("clNone");
+    if ((bits & 0xFF000000u) == 0)
+        return QStringLiteral("#%1%2%3")
+            .arg(bits & 0xFF, 2, 16, QChar(u'0'))
+            .arg((bits >> 8) & 0xFF, 2, 16, QChar(u'0'))
+            .arg((bits >> 16) & 0xFF, 2, 16, QChar(u'0'))
+            .toUpper();
+    const uint32_t index = bits & 0x7FFFFFFFu;
+    if (isSystemColor(value) && index < kSystemColorNames.size() && kSystemColorNames[index])
+        return QString::fromLatin1(kSystemColorNames[index]);
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(bits, 8, 16, QChar(u'0')).toUpper();
+}
+
+TColor colorFrom(const QJsonValue& v, const QString& path) {
+    const QString text = v.toString();
+    if (text.size() == 7 && text.startsWith(u'#')) {
+        if (const auto rgb = parseHex(QStringView(text).mid(1)))
+            return TColor(((*rgb & 0xFF) << 16) | (*rgb & 0xFF00) | (*rgb >> 16));
+    } else if (text.size() == 10 && text.startsWith(QStringLiteral("0x"))) {
+        if (const auto raw = parseHex(QStringView(text).mid(2))) return TColor(*raw);
+    } else if (text == QStringLiteral("clNone")) {
+        return clNone;
+    } else if (!text.isEmpty()) {
+        for (size_t i = 0; i < kSystemColorNames.size(); ++i)
+            if (kSystemColorNames[i] && text == QLatin1String(kSystemColorNames[i]))
+                return systemColor(int(i));
+    }
+    fail(path, QStringLiteral("expected a colour"));
+}
+
+QJsonValue doubleJson(double value) {
+    if (std::isnan(value)) {
+        const auto bits = std::bit_cast<uint64_t>(value);
+        if (bits == kDefaultNaNBits) return QStringLiteral("NaN");
+        return QStringLiteral("NaN:") + QStringLiteral("%1").arg(bits, 16, 16, QChar(u'0')).toUpper();
+    }
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0 && std::signbit(value)) return QStringLiteral("-0");
+    return value;
+}
+
+double doubleFrom(const QJsonValue& v, const QString& path) {
+    if (v.isDouble()) return v.toDouble();
+    const QString text = v.toString();
+    if (text == QStringLiteral("Infinity")) return std::numeric_limits<double>::infinity();
+    if (text == QStringLiteral("-Infinity")) return -std::numeric_limits<double>::infinity();
+    if (text == QStringLiteral("-0")) return -0.0;
+    if (text == QStringLiteral("NaN")) return std::bit_cast<double>(kDefaultNaNBits);
+    if (text.size() == 20 && text.startsWith(QStringLiteral("NaN:"))) {
+        const auto high = parseHex(QStringView(text).mid(4, 8));
+        const auto low = parseHex(QStringView(text).mid(12, 8));
+        if (high && low) {
+            const double d = std::bit_cast<double>((uint64_t(*high) << 32) | *low);
+            if (std::isnan(d)) return d;
+        }
+    }
+    fail(path, QStringLiteral("expected a number"));
+}
+
+QString stringFrom(const QJsonValue& v, const QString& path) {
+    if (!v.isString()) fail(path, QStringLiteral("expected a string"));
+    return v.toString();
+}
+
+QJsonValue bytesJson(const QByteArray& value) {
+    return QString::fromLatin1(value.toBase64());
+}
+
+QByteArray bytesFrom(const QJsonValue& v, const QString& path) {
+    if (v.isString()) {
+        const QString text = v.toString();
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        auto decoded =
+            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (ascii && decoded) return *decoded;
+    }
+    fail(path, QStringLiteral("expected base64 data"));
+}
+
+QJsonValue linesJson(const QStringList& value) {
+    return QJsonArray::fromStringList(value);
+}
+
+QStringList linesFrom(const QJsonValue& v, const QString& path) {
+    const QJsonArray items = arrayFrom(v, path);
+    QStringList lines;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString line = stringFrom(items[i], indexPath(path, i));
+        // The list is stored as one text: a break inside a line would split it.
+        if (line.contains(u'\r') || line.contains(u'\n'))
+            fail(indexPath(path, i), QStringLiteral("a line holds a line break"));
+        lines << line;
+    }
+    return lines;
+}
+
+QJsonArray arrayFrom(const QJsonValue& v, const QString& path) {
+    if (!v.isArray()) fail(path, QStringLiteral("expected an array"));
+    return v.toArray();
+}
+
+QJsonObject fontJson(const TFontData& font) {
+    return QJsonObject{
+        {QStringLiteral("Name"), font.Name},
+        {QStringLiteral("Color"), colorJson(font.Color)},
+        {QStringLiteral("Size"), intJson(font.Size)},
+        {QStringLiteral("Charset"), intJson(font.Charset)},
+        {QStringLiteral("Style"), setJson(font.Style, kFontStyleNames)},
+    };
+}
+
+void fontFrom(const QJsonValue& v, const QString& path, TFontData& font) {
+    ObjectIn in(v, path);
+    font.Name = in.string(QStringLiteral("Name"));
+    font.Color = in.color(QStringLiteral("Color"));
+    font.Size = in.i32(QStringLiteral("Size"));
+    font.Charset = in.u8(QStringLiteral("Charset"));
+    font.Style = in.set(QStringLiteral("Style"), kFontStyleNames);
+    in.finish();
+}
+
+QJsonObject pictureJson(const TPicture& picture) {
+    // An empty picture is stored as no class at all, whatever it held.
+    const bool empty = picture.isEmpty();
+    return QJsonObject{
+        {QStringLiteral("class"), empty ? QString() : picture.ClassName},
+        {QStringLiteral("data"), bytesJson(empty ? QByteArray() : picture.Data)},
+    };
+}
+
+void pictureFrom(const QJsonValue& v, const QString& path, TPicture& picture) {
+    ObjectIn in(v, path);
+    const QString className = in.string(QStringLiteral("class"));
+    const QByteArray data = in.bytes(QStringLiteral("data"));
+    in.finish();
+    if (className.isEmpty() && !data.isEmpty())
+        fail(in.path(QStringLiteral("data")), QStringLiteral("picture data without a class"));
+    if (!className.isEmpty() && !isKnownGraphicClass(className))
+        fail(in.path(QStringLiteral("class")), QStringLiteral("unknown picture class \"%1\"").arg(className));
+    if (!className.isEmpty() && data.isEmpty())
+        fail(in.path(QStringLiteral("data")), QStringLiteral("a picture of a class needs data"));
+    picture.ClassName = className;
+    picture.Data = data;
+}
+
+QJsonArray actionsJson(const TAuActions& list) {
+    QJsonArray items;
+    for (const TAuAction& a : list)
+        items.append(actionJson(a));
+    return items;
+}
+
+void actionsFrom(const QJsonValue& v, const QString& path, TAuActions& list, int& depth) {
+    const QJsonArray items = arrayFrom(v, path);
+    ClearActionList(list);
+    list.resize(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        actionFrom(items[i], indexPath(path, i), list[size_t(i)], depth);
+}
+
+QJsonObject menuItemJson(const TMenuItemData& item) {
+    return QJsonObject{
+        {QStringLiteral("Caption"), item.Caption},
+        {QStringLiteral("Hint"), hintJson(item.Hint)},
+        {QStringLiteral("ShortCut"), intJson(item.ShortCut)},
+        {QStringLiteral("RadioItem"), item.RadioItem},
+        {QStringLiteral("GroupIndex"), intJson(item.GroupIndex)},
+        {QStringLiteral("Enabled"), item.Enabled},
+        {QStringLiteral("Default"), item.Default},
+        {QStringLiteral("Checked"), item.Checked},
+        {QStringLiteral("AutoCheck"), item.AutoCheck},
+        {QStringLiteral("Visible"), item.Visible},
+        {QStringLiteral("Glyph"), pictureJson(item.Glyph)},
+        {QStringLiteral("Items"), menuItemsJson(item.Items)},
+    };
+}
+
+void menuItemFrom(const QJsonValue& v, const QString& path, TMenuItemData& item, int& depth) {
+    DepthGuard nest(depth, path);
+    ObjectIn in(v, path);
+    item.Caption = in.string(QStringLiteral("Caption"));
+    item.Hint = hintFrom(in.take(QStringLiteral("Hint")), in.path(QStringLiteral("Hint")));
+    item.ShortCut = in.i16(QStringLiteral("ShortCut"));
+    item.RadioItem = in.boolean(QStringLiteral("RadioItem"));
+    item.GroupIndex = in.u8(QStringLiteral("GroupIndex"));
+    item.Enabled = in.boolean(QStringLiteral("Enabled"));
+    item.Default = in.boolean(QStringLiteral("Default"));
+    item.Checked = in.boolean(QStringLiteral("Checked"));
+    item.AutoCheck = in.boolean(QStringLiteral("AutoCheck"));
+    item.Visible = in.boolean(QStringLiteral("Visible"));
+    in.picture(QStringLiteral("Glyph"), item.Glyph);
+    menuItemsFrom(in.take(QStringLiteral("Items")), in.path(QStringLiteral("Items")), item.Items, depth);
+    in.finish();
+}
+
+QJsonArray menuItemsJson(const std::vector<TMenuItemData>& items) {
+    QJsonArray list;
+    for (const TMenuItemData& item : items)
+        list.append(menuItemJson(item));
+    return list;
+}
+
+void menuItemsFrom(const QJsonValue& v, const QString& path, std::vector<TMenuItemData>& items, int& depth) {
+    const QJsonArray list = arrayFrom(v, path);
+    items.assign(size_t(list.size()), TMenuItemData{});
+    for (qsizetype i = 0; i < list.size(); ++i)
+        menuItemFrom(list[i], indexPath(path, i), items[size_t(i)], depth);
+}
+
+QJsonObject listItemJson(const TListViewItem& item) {
+    QJsonArray children;
+    for (const TListViewItem& child : item.ListViewItems)
+        children.append(listItemJson(child));
+    return QJsonObject{
+        {QStringLiteral("Name"), item.Name},
+        {QStringLiteral("Caption"), item.Caption},
+        {QStringLiteral("Icon"), pictureJson(item.Icon)},
+        {QStringLiteral("Selected"), item.Selected},
+        {QStringLiteral("SubItems"), item.SubItems},
+        {QStringLiteral("ObjectItemActions"), actionsJson(item.ObjectItemActions)},
+        {QStringLiteral("ListViewItems"), children},
+    };
+}
+
+void listItemFrom(const QJsonValue& v, const QString& path, TListViewItem& item, int& depth) {
+    DepthGuard nest(depth, path);
+    ObjectIn in(v, path);
+    item.Name = in.string(QStringLiteral("Name"));
+    item.Caption = in.string(QStringLiteral("Caption"));
+    in.picture(QStringLiteral("Icon"), item.Icon);
+    item.Selected = in.boolean(QStringLiteral("Selected"));
+    item.SubItems = in.string(QStringLiteral("SubItems"));
+    in.actions(QStringLiteral("ObjectItemActions"), item.ObjectItemActions, depth);
+    const QJsonArray children = in.array(QStringLiteral("ListViewItems"));
+    const QString childrenPath = in.path(QStringLiteral("ListViewItems"));
+    item.ListViewItems.assign(size_t(children.size()), TListViewItem{});
+    for (qsizetype i = 0; i < children.size(); ++i)
+        listItemFrom(children[i], indexPath(childrenPath, i), item.ListViewItems[size_t(i)], depth);
+    in.finish();
+}
+
+QJsonObject statusPanelJson(const TStatusPanelData& panel) {
+    return QJsonObject{
+        {QStringLiteral("Alignment"), enumJson(panel.Alignment, kStatusAlignmentNames)},
+        {QStringLiteral("Text"), panel.Text},
+        {QStringLiteral("Width"), intJson(panel.Width)},
+    };
+}
+
+void statusPanelFrom(const QJsonValue& v, const QString& path, TStatusPanelData& panel) {
+    ObjectIn in(v, path);
+    panel.Alignment = in.u8(QStringLiteral("Alignment"), &kStatusAlignmentNames);
+    panel.Text = in.string(QStringLiteral("Text"));
+    panel.Width = in.i32(QStringLiteral("Width"));
+    in.finish();
+}
+
+QJsonObject connectionJson(const TDBConnectionData& c) {
+    return QJsonObject{
+        {QStringLiteral("DBConnectionName"), c.DBConnectionName},
+        {QStringLiteral("DBConnectionString"), c.DBConnectionString},
+        {QStringLiteral("DBConnectionType"), enumJson(c.DBConnectionType, kConnectionTypeNames)},
+        {QStringLiteral("ConnectionTimeout"), intJson(c.ConnectionTimeout)},
+        {QStringLiteral("LoginPrompt"), c.LoginPrompt},
+        {QStringLiteral("DBConnected"), c.DBConnected},
+    };
+}
+
+void connectionFrom(const QJsonValue& v, const QString& path, TDBConnectionData& c) {
+    ObjectIn in(v, path);
+    c.DBConnectionName = in.string(QStringLiteral("DBConnectionName"));
+    c.DBConnectionString = in.string(QStringLiteral("DBConnectionString"));
+    c.DBConnectionType = TDBConnectionType(in.u8(QStringLiteral("DBConnectionType"), &kConnectionTypeNames));
+    c.ConnectionTimeout = in.i32(QStringLiteral("ConnectionTimeout"));
+    c.LoginPrompt = in.boolean(QStringLiteral("LoginPrompt"));
+    c.DBConnected = in.boolean(QStringLiteral("DBConnected"));
+    in.finish();
+}
+
+QJsonObject blockJson(ObjectBlock& block) {
+    FieldWriter w(kindInfo(block.kind()).currentVersion, false);
+    block.fields(w);
+    return w.result().toObject();
+}
+
+void blockFrom(const QJsonValue& v, const QString& path, ObjectBlock& block, int& depth) {
+    FieldReader r(v, path, kindInfo(block.kind()).currentVersion, false, depth);
+    block.fields(r);
+    r.finish();
+}
+
+} // namespace dovetrel::json

@@ -1,0 +1,24 @@
+// Stored values as Qt sees them: colours, fonts, cursors, pictures, shortcuts.
+#pragma once
+
+#include "model/Records.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QKeySequence>
+
+namespace dovetrel {
+
+QColor toQColor(TColor color);
+QFont toQFont(const TFontData& font);
+Qt::CursorShape toCursorShape(int16_t cursor);
+// The first frame of a picture; a null image when it is empty or Qt cannot
+// decode it (the stored bytes stay as they are either way).
+QImage decodePicture(const TPicture& picture);
+// A stored menu shortcut: virtual-key code in the low byte plus Shift 0x2000,
+// Ctrl 0x4000 and Alt 0x8000.
+QKeySequence toKeySequence(int16_t shortcut);
+
+} // namespace dovetrel

@@ -1,0 +1,7 @@
+#include "objects/ControlFactories.h"
+
+namespace dovetrel {
+
+ControlPtr makeContainerControl(TAuObject&, FormContext&) { return nullptr; }
+
+} // namespace dovetrel

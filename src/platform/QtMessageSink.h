@@ -1,0 +1,18 @@
+// Message boxes of the GUI roles, shown with QMessageBox.
+#pragma once
+
+#include "model/Messages.h"
+
+namespace dovetrel {
+
+class QtMessageSink final : public MessageSink {
+  public:
+    MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
+                       MessageAnswer defaultAnswer) override;
+};
+
+// The sink of a GUI role: message boxes, or stderr lines answered with their
+// default button when DOVETREL_MESSAGES=stderr asks for a non-interactive run.
+void installGuiMessageSink();
+
+} // namespace dovetrel

@@ -1,0 +1,168 @@
+#include "runtime/Startup.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectOps.h"
+#include "model/RoleState.h"
+#include "platform/SpecialFolders.h"
+#include "platform/VersionBlock.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dovetrel;
+
+namespace {
+
+QByteArray blockWithOriginalFilename(const char16_t* name) {
+    version::VersionInfo info = version::kProductVersionInfo;
+    info.originalFilename = name;
+    const version::BlockBuffer b = version::buildVersionBlock(info);
+    return QByteArray(reinterpret_cast<const char*>(b.bytes.data()), qsizetype(b.size));
+}
+
+TAuAction action(TCommandType command) {
+    return TAuAction{command, {}, {}, {}, {}, false, 0, {}, {}};
+}
+
+class StartupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved = roleState();
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+    }
+    void TearDown() override {
+        roleState() = saved;
+        qputenv("XDG_DATA_HOME", savedDataHome);
+        if (savedDataHome.isEmpty()) qunsetenv("XDG_DATA_HOME");
+        ResetProject(false, false);
+    }
+    RoleState saved;
+    QByteArray savedDataHome;
+    QTemporaryDir dir;
+    test::RecordingSink sink;
+};
+
+TEST_F(StartupTest, DesignerNeedsTheProductNameAndOriginalFilename) {
+    const QByteArray product = version::ownVersionBlock().toByteArray();
+    struct Case {
+        const char* name;
+        QByteArray block;
+        bool designer;
+    };
+    const Case cases[] = {
+        {"quellmaker", product, true},
+        {"QUELLMAKER", product, true},
+        {"QuellMaker", blockWithOriginalFilename(u"QUELLMAKER"), true},
+        {"quellmaker.bin", product, false},
+        {"myapp", product, false},
+        {"quellmaker", blockWithOriginalFilename(u"          "), false},
+        {"quellmaker", blockWithOriginalFilename(u"myapp"), false},
+        {"quellmaker", QByteArray(), false},
+        {"quellmaker", product.left(100), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsDesignerExecutable(QLatin1String(c.name), c.block), c.designer)
+            << c.name << " / " << c.block.size() << " bytes";
+}
+
+TEST_F(StartupTest, DesignerRoleStateAndSettingsFolder) {
+    const QString projectFile = dir.filePath(QStringLiteral("shop.qmkprj"));
+    QFile(projectFile).open(QIODevice::WriteOnly);
+    roleState().Stop = true;
+
+    InitRoleState(QStringLiteral("/opt/dovetrel/bin/quellmaker"), version::ownVersionBlock(),
+                  {projectFile, "x"});
+    const RoleState& s = roleState();
+    EXPECT_TRUE(s.DesignerRole);
+    EXPECT_FALSE(s.Stop);
+    EXPECT_EQ(s.ProgramFolder, QStringLiteral("/opt/dovetrel/bin"));
+    EXPECT_EQ(s.ExecutableName, QStringLiteral("quellmaker"));
+    EXPECT_EQ(s.ProjectFileName, projectFile);
+    EXPECT_EQ(s.ApplicationTitle, QStringLiteral("Dovetrel"));
+    EXPECT_EQ(s.PersonalFolder, GetSpecialFolderPath(sfPersonal));
+    EXPECT_EQ(s.LocalDataFolder, dir.filePath(QStringLiteral("data")));
+    EXPECT_EQ(s.SettingsFile, dir.filePath(QStringLiteral("data/Velkora/Quellmaker/quellmaker.ini")));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("data/Velkora/Quellmaker"))).isDir());
+
+    // A first argument that names no file is not a project.
+    InitRoleState(QStringLiteral("/opt/dovetrel/bin/quellmaker"), version::ownVersionBlock(),
+                  {dir.filePath(QStringLiteral("missing.qmkprj"))});
+    EXPECT_EQ(roleState().ProjectFileName, QString());
+    InitRoleState(QStringLiteral("/opt/dovetrel/bin/quellmaker"), version::ownVersionBlock(), {dir.path()});
+    EXPECT_EQ(roleState().ProjectFileName, QString());
+}
+
+TEST_F(StartupTest, RuntimeRoleReadsItsOwnFile) {
+    InitRoleState(QStringLiteral("/opt/apps/shop"), version::ownVersionBlock(), {QStringLiteral("17")});
+    const RoleState& s = roleState();
+    EXPECT_FALSE(s.DesignerRole);
+    EXPECT_EQ(s.ProjectFileName, QStringLiteral("/opt/apps/shop"));
+    EXPECT_EQ(s.ProgramFolder, QStringLiteral("/opt/apps"));
+    EXPECT_EQ(s.SettingsFile, QString());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
+}
+
+TEST_F(StartupTest, StartOfABuiltApplication) {
+    struct Case {
+        const char* name;
+        bool form;
+        bool web;
+        TAuActions start;
+        RuntimeStart expected;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"no form", false, false, {}, RuntimeStart::Ended, false},
+        {"exit among the start actions",
+         true,
+         false,
+         {action(ctMessage), action(ctExit)},
+         RuntimeStart::Ended,
+         true},
+        {"start actions without exit", true, false, {action(ctMessage)}, RuntimeStart::ShowMainForm, false},
+        {"web projects run no start actions",
+         true,
+         true,
+         {action(ctExit)},
+         RuntimeStart::StartWebServer,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString exe = dir.filePath(QLatin1String(c.name).toString().replace(u' ', u'_'));
+        QFile file(exe);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x7f"
+                   "ELF and the program's own bytes");
+        file.close();
+        ResetProject(c.form, c.web);
+        project().AppTitle = QStringLiteral("Shop %1").arg(c.name);
+        project().OnStartActions = c.start;
+        ASSERT_TRUE(AppendProjectToExecutable(exe, QString()));
+        ResetProject(false, false);
+
+        InitRoleState(exe, version::ownVersionBlock(), {});
+        EXPECT_EQ(StartRuntimeRole(), c.expected);
+        EXPECT_EQ(roleState().Stop, c.stopped);
+        EXPECT_EQ(roleState().ApplicationTitle, QStringLiteral("Shop %1").arg(c.name));
+        EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(StartupTest, ExecutableWithoutProjectEndsWithTheLoadError) {
+    const QString exe = dir.filePath(QStringLiteral("bare"));
+    QFile file(exe);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, 'x'));
+    file.close();
+    InitRoleState(exe, version::ownVersionBlock(), {});
+    EXPECT_EQ(StartRuntimeRole(), RuntimeStart::Failed);
+    EXPECT_EQ(sink.messages, (QStringList{"File Format: Invalid file format.",
+                                          "Error: Failed to load data. The application terminated."}));
+}
+
+} // namespace
