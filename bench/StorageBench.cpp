@@ -38,7 +38,8 @@ TAuObject* addObject(TAuObject& parent, TObjectType kind) {
     o->Block = CreateObjectBlock(kind);
     o->Block->initNew(o->ObjectName);
     o->Hint = QStringLiteral("hint for ") + o->ObjectName;
-    o->OnClickActions.push_back(TAuAction{ctSetPropertyValue, "Label1", "Caption", "0", "", false, 0, {}, {}});
+    o->OnClickActions.push_back(
+        TAuAction{ctSetPropertyValue, "Label1", "Caption", "0", "", false, 0, {}, {}});
     return parent.appendChild(std::move(o));
 }
 
@@ -60,7 +61,9 @@ std::vector<TFormModel> buildForms(const std::vector<TObjectType>& kinds) {
     return forms;
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 template <class F> double best(F&& run) {
     double t = 1e9;
@@ -82,10 +85,12 @@ int main() {
     std::vector<TFormModel> forms = buildForms(kinds);
 
     ResetProject(false, false);
-    for (int f = 0; f < kForms; ++f) project().Forms.push_back(std::make_unique<TFormData>());
+    for (int f = 0; f < kForms; ++f)
+        project().Forms.push_back(std::make_unique<TFormData>());
 
     const double save = best([&] {
-        for (int f = 0; f < kForms; ++f) StoreFormData(*project().Forms[size_t(f)], forms[size_t(f)]);
+        for (int f = 0; f < kForms; ++f)
+            StoreFormData(*project().Forms[size_t(f)], forms[size_t(f)]);
         if (!SaveProjectToFile(file, QString())) std::abort();
     });
     QByteArray bytes;
@@ -107,8 +112,8 @@ int main() {
         if (!fileio::readAll(file, data, err) || !fileio::writeAtomically(copy, data, err)) std::abort();
     });
 
-    std::printf("project: %d forms x %d objects from %zu kinds, %.1f MB\n", kForms, kObjectsPerForm, kinds.size(),
-                double(bytes.size()) / 1e6);
+    std::printf("project: %d forms x %d objects from %zu kinds, %.1f MB\n", kForms, kObjectsPerForm,
+                kinds.size(), double(bytes.size()) / 1e6);
     std::printf("copy  %8.1f ms\n", plainCopy * 1e3);
     std::printf("save  %8.1f ms  (%.2fx copy; target 3x)\n", save * 1e3, save / plainCopy);
     std::printf("load  %8.1f ms  (%.2fx copy; target 3x)\n", load * 1e3, load / plainCopy);

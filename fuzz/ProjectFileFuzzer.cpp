@@ -15,7 +15,7 @@ using namespace dovetrel;
 namespace {
 
 class SilentSink final : public MessageSink {
-public:
+  public:
     MessageAnswer show(const QString&, const QString&, MessageIcon, MessageButtons,
                        MessageAnswer defaultAnswer) override {
         return defaultAnswer;

@@ -12,7 +12,9 @@ inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clGray = 0x808080;
-inline constexpr TColor systemColor(int index) { return TColor(0x80000000u | uint32_t(index)); }
+inline constexpr TColor systemColor(int index) {
+    return TColor(0x80000000u | uint32_t(index));
+}
 inline constexpr TColor clScrollBar = systemColor(0);
 inline constexpr TColor clBackground = systemColor(1);
 inline constexpr TColor clWindow = systemColor(5);
@@ -27,7 +29,9 @@ inline constexpr TColor clBtnText = systemColor(18);
 inline constexpr TColor clBtnHighlight = systemColor(20);
 inline constexpr TColor clInfoBk = systemColor(24);
 
-inline constexpr bool isSystemColor(TColor c) { return c < 0; }
+inline constexpr bool isSystemColor(TColor c) {
+    return c < 0;
+}
 
 } // namespace dovetrel
 

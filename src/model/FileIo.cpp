@@ -2,17 +2,17 @@
 
 #include <QFileInfo>
 #include <cerrno>
-#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace dovetrel::fileio {
 
 namespace {
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : m_fd(fd) {}
     ~Fd() {
         if (m_fd >= 0) ::close(m_fd);
@@ -23,11 +23,13 @@ public:
     bool ok() const { return m_fd >= 0; }
     int release() { return std::exchange(m_fd, -1); }
 
-private:
+  private:
     int m_fd;
 };
 
-QByteArray native(const QString& path) { return QFileInfo(path).absoluteFilePath().toLocal8Bit(); }
+QByteArray native(const QString& path) {
+    return QFileInfo(path).absoluteFilePath().toLocal8Bit();
+}
 
 bool readFully(int fd, char* p, qint64 n, int& error) {
     while (n > 0) {
@@ -64,7 +66,7 @@ bool writeFully(int fd, const char* p, qint64 n, int& error) {
 } // namespace
 
 bool fileSize(const QString& path, qint64& size, int& error) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(native(path).constData(), &st) != 0) {
         error = errno;
         return false;
@@ -79,7 +81,7 @@ bool readRange(const QString& path, qint64 offset, qint64 length, QByteArray& ou
         error = errno;
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
         error = errno;
         return false;
@@ -104,15 +106,16 @@ bool readAll(const QString& path, QByteArray& out, int& error) {
 
 bool writeAtomically(const QString& path, const QByteArray& data, int& error) {
     const QFileInfo info(path);
-    QByteArray templ = (info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"))
-                           .toLocal8Bit();
+    QByteArray templ =
+        (info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"))
+            .toLocal8Bit();
     Fd fd(::mkstemp(templ.data()));
     if (!fd.ok()) {
         error = errno;
         return false;
     }
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    struct stat st{};
+    struct stat st {};
     const mode_t mode = ::stat(native(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     (void)::fchmod(fd.get(), mode);
     bool ok = writeFully(fd.get(), data.constData(), data.size(), error);

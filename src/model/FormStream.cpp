@@ -46,11 +46,13 @@ bool SaveFormStream(StreamWriter& s, TFormModel& form, FormStreamPositions* posi
         must(WriteActionList(s, f.OnShowActions));
         must(WriteActionList(s, f.OnCloseActions));
         s.writeI32(int32_t(f.MainMenu.size()));
-        for (const TMenuItemData& item : f.MainMenu) must(WriteMenuItem(s, item));
+        for (const TMenuItemData& item : f.MainMenu)
+            must(WriteMenuItem(s, item));
         s.writeI32(f.StatusBarHeight);
         must(WriteStreamFont(s, f.StatusBarFont));
         s.writeI32(int32_t(f.StatusPanels.size()));
-        for (const TStatusPanelData& p : f.StatusPanels) must(WriteStatusPanel(s, p));
+        for (const TStatusPanelData& p : f.StatusPanels)
+            must(WriteStatusPanel(s, p));
         s.writeI32(f.FormPositionX);
         s.writeI32(f.FormPositionY);
         s.writeI32(f.Width);
@@ -82,12 +84,14 @@ bool LoadFormStream(StreamReader& s, TFormModel& form) {
         must(ReadActionList(s, f.OnCloseActions));
         f.MainMenu.clear();
         f.MainMenu.resize(size_t(s.readCount(kMinMenuItemBytes)));
-        for (TMenuItemData& item : f.MainMenu) must(ReadMenuItem(s, &item));
+        for (TMenuItemData& item : f.MainMenu)
+            must(ReadMenuItem(s, &item));
         f.StatusBarHeight = s.readI32();
         must(ReadStreamFont(s, f.StatusBarFont));
         f.StatusPanels.clear();
         f.StatusPanels.resize(size_t(s.readCount(4 + 1 + 4 + 4)));
-        for (TStatusPanelData& p : f.StatusPanels) must(ReadStatusPanel(s, &p));
+        for (TStatusPanelData& p : f.StatusPanels)
+            must(ReadStatusPanel(s, &p));
         f.FormPositionX = s.readI32();
         f.FormPositionY = s.readI32();
         f.Width = s.readI32();

@@ -13,32 +13,42 @@ StderrMessageSink g_stderrSink;
 MessageSink* g_sink = nullptr;
 } // namespace
 
-MessageAnswer StderrMessageSink::show(const QString& caption, const QString& text, MessageIcon, MessageButtons,
-                                      MessageAnswer defaultAnswer) {
+MessageAnswer StderrMessageSink::show(const QString& caption, const QString& text, MessageIcon,
+                                      MessageButtons, MessageAnswer defaultAnswer) {
     const QByteArray line = (caption + QStringLiteral(": ") + text).toUtf8();
     std::fprintf(stderr, "%s\n", line.constData());
     std::fflush(stderr);
     return defaultAnswer;
 }
 
-void setMessageSink(MessageSink* sink) { g_sink = sink; }
+void setMessageSink(MessageSink* sink) {
+    g_sink = sink;
+}
 
-MessageSink& messageSink() { return g_sink ? *g_sink : g_stderrSink; }
+MessageSink& messageSink() {
+    return g_sink ? *g_sink : g_stderrSink;
+}
 
-bool messagesToStderr() { return qgetenv("DOVETREL_MESSAGES") == "stderr"; }
+bool messagesToStderr() {
+    return qgetenv("DOVETREL_MESSAGES") == "stderr";
+}
 
-MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
-                          MessageAnswer defaultAnswer) {
+MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
+                          MessageButtons buttons, MessageAnswer defaultAnswer) {
     return messageSink().show(caption, text, icon, buttons, defaultAnswer);
 }
 
-bool errorBoxesShown() { return roleState().DesignerRole || !project().isWeb(); }
+bool errorBoxesShown() {
+    return roleState().DesignerRole || !project().isWeb();
+}
 
 void ShowErrorBox(const QString& text) {
     if (errorBoxesShown()) showMessage(QStringLiteral("Error"), text, MessageIcon::Error);
 }
 
-QString osErrorText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString osErrorText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
 void ShowStreamError(int code, int routine) {
     ShowErrorBox(QStringLiteral("%1 (Error Code: %2/%3).").arg(osErrorText(code)).arg(code).arg(routine));
@@ -53,13 +63,15 @@ void ShowFileError(int number, const QString& fileName, int code) {
 
 void ShowDataError() {
     if (errorBoxesShown())
-        showMessage(QStringLiteral("Data Error"), QStringLiteral("Invalid data, maybe software version problem."),
+        showMessage(QStringLiteral("Data Error"),
+                    QStringLiteral("Invalid data, maybe software version problem."),
                     MessageIcon::Information);
 }
 
 void ShowUnknownKindError() {
     if (errorBoxesShown())
-        showMessage(QStringLiteral("Error"), QStringLiteral("Unknown object type, maybe file version has problem."),
+        showMessage(QStringLiteral("Error"),
+                    QStringLiteral("Unknown object type, maybe file version has problem."),
                     MessageIcon::Error);
 }
 

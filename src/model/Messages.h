@@ -11,7 +11,7 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon,
                                MessageButtons buttons, MessageAnswer defaultAnswer) = 0;
@@ -19,7 +19,7 @@ public:
 
 // Prints "caption: text" on stderr and answers with the default button.
 class StderrMessageSink final : public MessageSink {
-public:
+  public:
     MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
                        MessageAnswer defaultAnswer) override;
 };

@@ -7,7 +7,8 @@ namespace dovetrel {
 TAuObject::TAuObject() = default;
 TAuObject::~TAuObject() {
     // Children first, last child first, as the owner releases them.
-    while (!Objects.empty()) Objects.pop_back();
+    while (!Objects.empty())
+        Objects.pop_back();
 }
 
 TAuObject* TAuObject::appendChild(std::unique_ptr<TAuObject> child) {
@@ -23,9 +24,13 @@ std::unique_ptr<TAuObject> TAuObject::takeChild(int index) {
     return child;
 }
 
-std::unique_ptr<TAuObject> NewAuObject() { return std::make_unique<TAuObject>(); }
+std::unique_ptr<TAuObject> NewAuObject() {
+    return std::make_unique<TAuObject>();
+}
 
-void FreeAuObject(std::unique_ptr<TAuObject>& object) { object.reset(); }
+void FreeAuObject(std::unique_ptr<TAuObject>& object) {
+    object.reset();
+}
 
 void ClearActionList(TAuActions& list) {
     while (!list.empty()) {

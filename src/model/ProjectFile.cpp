@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kMinFormHeaderBytes = 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
 
-QString getString(StreamReader& s) { return s.readUtf16(s.readI32()); }
+QString getString(StreamReader& s) {
+    return s.readUtf16(s.readI32());
+}
 
 // A Delphi TDateTime: days since 30 December 1899.
 double nowAsDateTime() {
@@ -135,9 +137,10 @@ bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base,
     return runRoutine(routine::WriteProjectRecord, [&] {
         s.writeI32(1);
         s.writeU8(p.SecurityType);
-        for (const QString* text : {&p.SecurityUserAuthList, &p.SecurityUserAuthLabel, &p.SecurityPasswordLabel,
-                                    &p.SecurityErrorMessage, &p.SecurityTitle, &p.SecurityOKButtonCaption,
-                                    &p.SecurityCancelButtonCaption, &p.SplashScreenName})
+        for (const QString* text :
+             {&p.SecurityUserAuthList, &p.SecurityUserAuthLabel, &p.SecurityPasswordLabel,
+              &p.SecurityErrorMessage, &p.SecurityTitle, &p.SecurityOKButtonCaption,
+              &p.SecurityCancelButtonCaption, &p.SplashScreenName})
             must(WriteStreamString(s, *text));
         s.writeI32(p.SplashScreenTime);
         must(WriteStreamString(s, p.ExitFormName));
@@ -149,15 +152,16 @@ bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base,
         s.writeU8(p.ApplicationType);
         s.writeI32(p.WebSessionTimeout);
         s.writeU32(p.WebPort);
-        for (const QString* text : {&p.TerminateMessage, &p.AppTitle, &p.AppFileDescription, &p.AppCompanyName,
-                                    &p.AppLegalCopyright, &p.AppFileName, &p.AppOutputDir})
+        for (const QString* text : {&p.TerminateMessage, &p.AppTitle, &p.AppFileDescription,
+                                    &p.AppCompanyName, &p.AppLegalCopyright, &p.AppFileName, &p.AppOutputDir})
             must(WriteStreamString(s, *text));
         s.writeI32(p.AppFileVersionMajor);
         s.writeI32(p.AppFileVersionMinor);
         s.writeI32(p.AppFileVersionRelease);
         s.writeI32(p.AppFileVersionBuild);
         s.writeI32(int32_t(p.Connections.size()));
-        for (const TDBConnectionData& c : p.Connections) must(WriteConnectionBlock(s, c));
+        for (const TDBConnectionData& c : p.Connections)
+            must(WriteConnectionBlock(s, c));
         const QByteArray icon = p.AppIconFileStream.value_or(QByteArray());
         s.writeI32(int32_t(icon.size()));
         s.writeBytes(icon);
@@ -166,8 +170,10 @@ bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base,
         const int n = int(p.Forms.size());
         s.writeI32(n);
         const qint64 headers = s.pos();
-        for (const auto& f : p.Forms) must(WriteFormHeader(s, *f));
-        for (const auto& f : p.Forms) must(WriteObjectInfo(s, f->ObjectInfo));
+        for (const auto& f : p.Forms)
+            must(WriteFormHeader(s, *f));
+        for (const auto& f : p.Forms)
+            must(WriteObjectInfo(s, f->ObjectInfo));
         for (int i = 0; i < n; ++i) {
             if (progress) progress(i, n);
             TFormData& f = *p.Forms[size_t(i)];
@@ -179,7 +185,8 @@ bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base,
         if (progress) progress(n, n);
         const qint64 end = s.pos();
         s.seek(headers);
-        for (const auto& f : p.Forms) must(WriteFormHeader(s, *f));
+        for (const auto& f : p.Forms)
+            must(WriteFormHeader(s, *f));
         s.seek(end);
     });
 }
@@ -216,7 +223,8 @@ bool ReadProjectRecord(StreamReader& s, bool readIndexes) {
         p.ConnectionBlockOffset = s.pos();
         const int32_t connections = s.readCount(4 + 4 + 4 + 1 + 4 + 2);
         p.Connections.resize(size_t(connections));
-        for (TDBConnectionData& c : p.Connections) must(ReadConnectionBlock(s, c));
+        for (TDBConnectionData& c : p.Connections)
+            must(ReadConnectionBlock(s, c));
         const int32_t iconSize = s.readI32();
         if (iconSize > 0)
             p.AppIconFileStream = s.readBytes(iconSize);
@@ -228,10 +236,13 @@ bool ReadProjectRecord(StreamReader& s, bool readIndexes) {
         must(ReadActionList(s, p.OnExitActions));
         const int32_t n = s.readCount(kMinFormHeaderBytes);
         p.Forms.clear();
-        for (int32_t i = 0; i < n; ++i) p.Forms.push_back(std::make_unique<TFormData>());
-        for (auto& f : p.Forms) must(ReadFormHeader(s, *f));
+        for (int32_t i = 0; i < n; ++i)
+            p.Forms.push_back(std::make_unique<TFormData>());
+        for (auto& f : p.Forms)
+            must(ReadFormHeader(s, *f));
         if (readIndexes)
-            for (auto& f : p.Forms) must(ReadObjectInfo(s, f->ObjectInfo));
+            for (auto& f : p.Forms)
+                must(ReadObjectInfo(s, f->ObjectInfo));
     });
 }
 
@@ -239,13 +250,15 @@ bool SaveProjectToFile(const QString& target, const QString& sourceFile, const P
     const TAutoRunProject& p = project();
     StreamWriter s;
     qint64 formBytes = 0;
-    for (const auto& f : p.Forms) formBytes += f->FormInfoData ? f->FormInfoData->size() : f->Length;
+    for (const auto& f : p.Forms)
+        formBytes += f->FormInfoData ? f->FormInfoData->size() : f->Length;
     s.reserve(formBytes + 65536);
     s.writeI32(kProjectFileMagic);
     s.writeI32(p.ApplicationType != atNormal ? 1 : 0);
     WriteStreamString(s, p.AppTitle);
     s.writeI32(0);
-    for (int i = 0; i < 3; ++i) WriteStreamString(s, QString());
+    for (int i = 0; i < 3; ++i)
+        WriteStreamString(s, QString());
     if (!WriteProjectRecord(s, sourceFile, 0, progress)) return false;
     int error = 0;
     if (!fileio::writeAtomically(target, s.data(), error)) {
@@ -272,13 +285,15 @@ bool LoadProjectFile(const QString& file, bool readIndexes) {
         s.readI32();
         getString(s);
         if (s.readI32() != 0) {
-            showMessage(QStringLiteral("Information"),
-                        QStringLiteral("The file is too new to read, maybe you need install newest version of "
-                                       "the software."),
-                        MessageIcon::Information);
+            showMessage(
+                QStringLiteral("Information"),
+                QStringLiteral("The file is too new to read, maybe you need install newest version of "
+                               "the software."),
+                MessageIcon::Information);
             return false;
         }
-        for (int i = 0; i < 3; ++i) getString(s);
+        for (int i = 0; i < 3; ++i)
+            getString(s);
     } catch (const StreamFailure& e) {
         ShowFileError(105, file, e.code);
         return false;
@@ -383,7 +398,8 @@ bool LoadChildObjects(TAuObject& container, const QString& file) {
     });
     if (!ok) return false;
     container.Objects.clear();
-    for (auto& child : children) container.appendChild(std::move(child));
+    for (auto& child : children)
+        container.appendChild(std::move(child));
     return true;
 }
 

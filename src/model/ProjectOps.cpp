@@ -15,8 +15,10 @@ void ResetProject(bool createForm, bool web) {
     // A fresh record holds every default; the lists are released in order.
     ClearActionList(p.OnStartActions);
     ClearActionList(p.OnExitActions);
-    while (!p.Connections.empty()) p.Connections.pop_back();
-    while (!p.Forms.empty()) p.Forms.pop_back();
+    while (!p.Connections.empty())
+        p.Connections.pop_back();
+    while (!p.Forms.empty())
+        p.Forms.pop_back();
     p = TAutoRunProject{};
     p.ApplicationType = web ? atWebStandAlone : atNormal;
     if (web) p.AppTitle = QStringLiteral("Web Application");
@@ -42,7 +44,8 @@ void BuildObjectInfo(const TAuObject* object, TObjectInfo* info) {
 
 int countObjects(const TObjectInfo& info) {
     int n = 0;
-    for (const auto& child : info.Objects) n += 1 + countObjects(*child);
+    for (const auto& child : info.Objects)
+        n += 1 + countObjects(*child);
     return n;
 }
 
@@ -103,18 +106,29 @@ bool listTakes(NameList list, TObjectType k) {
     };
     const bool web = project().isWeb();
     switch (list) {
-    case NameList::DataSet: return in({otDBQuery, otDBTable});
-    case NameList::DBQuery: return k == otDBQuery;
-    case NameList::DBGrid: return k == otDBGrid;
-    case NameList::Report: return k == otReport;
-    case NameList::Chart: return k == otDBChart;
-    case NameList::ListView: return k == otListView;
-    case NameList::SlideShow: return k == otSlideShow;
-    case NameList::MediaPlayer: return k == otMediaPlayer;
+    case NameList::DataSet:
+        return in({otDBQuery, otDBTable});
+    case NameList::DBQuery:
+        return k == otDBQuery;
+    case NameList::DBGrid:
+        return k == otDBGrid;
+    case NameList::Report:
+        return k == otReport;
+    case NameList::Chart:
+        return k == otDBChart;
+    case NameList::ListView:
+        return k == otListView;
+    case NameList::SlideShow:
+        return k == otSlideShow;
+    case NameList::MediaPlayer:
+        return k == otMediaPlayer;
     case NameList::LabelObject:
-    case NameList::LoopCounter: return k == otSimpleText;
-    case NameList::LoadObjectsParent: return in({otPanel, otGroupBox, otScrollBox});
-    case NameList::RepContainer: return in({otPanel, otDBChart});
+    case NameList::LoopCounter:
+        return k == otSimpleText;
+    case NameList::LoadObjectsParent:
+        return in({otPanel, otGroupBox, otScrollBox});
+    case NameList::RepContainer:
+        return in({otPanel, otDBChart});
     case NameList::SQLParam:
         return in({otEdit, otCheckBox, otRadioButton, otListBox, otComboBox, otMemo, otMaskEdit, otSpinEdit,
                    otDateTimePicker, otDBQuery, otDBTable});
@@ -122,16 +136,17 @@ bool listTakes(NameList list, TObjectType k) {
         return in({otPanel, otGroupBox, otScrollBox, otImage, otListBox, otComboBox, otMemo, otRichText,
                    otDBQuery, otDBTable, otDBMemo, otDBListBox, otDBComboBox, otDBRadioGroup, otDBRichText,
                    otDBImage, otRepMemo, otRepRichText, otMultilineText});
-    case NameList::SaveObject: return k == otReport || listTakes(NameList::LoadObject, k);
+    case NameList::SaveObject:
+        return k == otReport || listTakes(NameList::LoadObject, k);
     case NameList::SetFocus:
         return k == otStandardButton || (k >= otEdit && k <= otRichText) ||
                in({otDBEdit, otDBMemo, otDBListBox, otDBComboBox, otDBCheckBox, otDBLookupListBox,
                    otDBLookupComboBox, otDBRichText, otScrollBar, otTrackBar, otMonthCalendar, otColorBox}) ||
                (!web && in({otDBNavigator, otDBGrid, otDBRadioGroup, otDBImage}));
     case NameList::SetValue:
-        return !in({otTabSheet, otSplitter, otDBNavigator, otReport, otRepBand, otRepSubDetailBand, otRepDBText,
-                    otRepDBRichText, otRepDBImage, otRepExpr, otRepSysData, otRepImage, otRepShape,
-                    otRepContainer});
+        return !in({otTabSheet, otSplitter, otDBNavigator, otReport, otRepBand, otRepSubDetailBand,
+                    otRepDBText, otRepDBRichText, otRepDBImage, otRepExpr, otRepSysData, otRepImage,
+                    otRepShape, otRepContainer});
     }
     return false;
 }

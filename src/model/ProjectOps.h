@@ -26,8 +26,23 @@ void MoveAuObject(TAuObject& parent, int index, int newIndex);
 void ReSetObjectsOrder(TAuObject& object);
 
 enum class NameList {
-    DataSet, DBQuery, DBGrid, Report, Chart, ListView, SlideShow, MediaPlayer, LabelObject, LoopCounter,
-    LoadObjectsParent, RepContainer, SQLParam, LoadObject, SaveObject, SetFocus, SetValue
+    DataSet,
+    DBQuery,
+    DBGrid,
+    Report,
+    Chart,
+    ListView,
+    SlideShow,
+    MediaPlayer,
+    LabelObject,
+    LoopCounter,
+    LoadObjectsParent,
+    RepContainer,
+    SQLParam,
+    LoadObject,
+    SaveObject,
+    SetFocus,
+    SetValue
 };
 // Appends the paths of the root's descendants whose kind the list takes.
 void GetObjectNames(TAuObject& root, NameList list, QStringList& names);

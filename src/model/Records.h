@@ -19,17 +19,55 @@ class ObjectBlock;
 // The live control of an object, owned by its record. Only the widget layer
 // knows what it is; the model just releases it after the children.
 class ObjectView {
-public:
+  public:
     virtual ~ObjectView() = default;
 };
 
 enum TCommandType : uint8_t {
-    ctDatabase, ctDataSet, ctDataSetLocate, ctExecuteSQL, ctDBGridNextPage, ctDBGridPriorPage, ctPreviewPreport,
-    ctPrintReport, ctPrinterSetup, ctCloseForm, ctExit, ctShowForm, ctShowFormModal, ctMessage, ctShellExecute,
-    ctSetPropertyValue, ctIfThenElse, ctLoop, ctLoadFromFile, ctSaveToFile, ctDialog, ctDoCustomActions,
-    ctSetFocus, ctOpenRunFile, ctVisitWebsite, ctSendEmail, ctPrintDocument, ctBrowse, ctPlaySound,
-    ctStopSound, ctPlayBackMusic, ctStopBackMusic, ctSlideShow, ctMediaPlayer, ctLoadChildObjects, ctGoToForm,
-    ctFileAndDir, ctString, ctColor, ctDateTime, ctRegistry, ctShell, ctApplication, ctArithmetic
+    ctDatabase,
+    ctDataSet,
+    ctDataSetLocate,
+    ctExecuteSQL,
+    ctDBGridNextPage,
+    ctDBGridPriorPage,
+    ctPreviewPreport,
+    ctPrintReport,
+    ctPrinterSetup,
+    ctCloseForm,
+    ctExit,
+    ctShowForm,
+    ctShowFormModal,
+    ctMessage,
+    ctShellExecute,
+    ctSetPropertyValue,
+    ctIfThenElse,
+    ctLoop,
+    ctLoadFromFile,
+    ctSaveToFile,
+    ctDialog,
+    ctDoCustomActions,
+    ctSetFocus,
+    ctOpenRunFile,
+    ctVisitWebsite,
+    ctSendEmail,
+    ctPrintDocument,
+    ctBrowse,
+    ctPlaySound,
+    ctStopSound,
+    ctPlayBackMusic,
+    ctStopBackMusic,
+    ctSlideShow,
+    ctMediaPlayer,
+    ctLoadChildObjects,
+    ctGoToForm,
+    ctFileAndDir,
+    ctString,
+    ctColor,
+    ctDateTime,
+    ctRegistry,
+    ctShell,
+    ctApplication,
+    ctArithmetic
 };
 inline constexpr int kCommandTypeCount = 44;
 
@@ -37,8 +75,20 @@ enum TApplicationType : uint8_t { atNormal, atWebStandAlone };
 enum TSecurityType : uint8_t { stNone, stUser, stAuthentication };
 enum TFormPositionType : uint8_t { fptScreen, fptWorkArea, fptDesktop };
 enum TFormPosition : uint8_t {
-    fpDesigned, fpCenter, fpLeftCenter, fpTopCenter, fpRightCenter, fpBottomCenter, fpLeft, fpTop, fpRight,
-    fpBottom, fpLeftTopCorner, fpTopRightCorner, fpRightBottomCorner, fpBottomLeftCorner
+    fpDesigned,
+    fpCenter,
+    fpLeftCenter,
+    fpTopCenter,
+    fpRightCenter,
+    fpBottomCenter,
+    fpLeft,
+    fpTop,
+    fpRight,
+    fpBottom,
+    fpLeftTopCorner,
+    fpTopRightCorner,
+    fpRightBottomCorner,
+    fpBottomLeftCorner
 };
 
 // A font block: face, colour, size in points, character set, style bits
@@ -145,7 +195,7 @@ struct TAuObject {
     // Declared after the block: released before it, after the children.
     std::unique_ptr<ObjectView> Control;
 
-    TAuActions* actionLists[6] = {&OnClickActions, &OnDblClickActions, &OnEnterActions,
+    TAuActions* actionLists[6] = {&OnClickActions, &OnDblClickActions,  &OnEnterActions,
                                   &OnLeaveActions, &OnMouseDownActions, &OnMouseUpActions};
 
     TAuObject* appendChild(std::unique_ptr<TAuObject> child);

@@ -45,7 +45,7 @@ inline void checkVersion(int32_t stored, int32_t newest) {
 
 // Bounds the nesting of records read from outside data.
 class NestingGuard {
-public:
+  public:
     explicit NestingGuard(int& depth) : m_depth(depth) {
         if (++m_depth > kMaxDepth) {
             --m_depth;
@@ -57,7 +57,7 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
     static constexpr int kMaxDepth = 200;
 
-private:
+  private:
     int& m_depth;
 };
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <bit>
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -16,7 +16,7 @@ namespace dovetrel {
 
 // errno-style code shown in the stream error message: data that ends early
 // or a count past the end of the data.
-inline constexpr int kErrorNoData = 61; // ENODATA
+inline constexpr int kErrorNoData = 61;  // ENODATA
 inline constexpr int kErrorBadData = 74; // EBADMSG
 
 struct StreamFailure {
@@ -24,9 +24,10 @@ struct StreamFailure {
 };
 
 class StreamWriter {
-public:
+  public:
     StreamWriter() = default;
-    explicit StreamWriter(QByteArray initial) : m_data(std::move(initial)), m_size(m_data.size()), m_pos(m_size) {}
+    explicit StreamWriter(QByteArray initial)
+        : m_data(std::move(initial)), m_size(m_data.size()), m_pos(m_size) {}
 
     const QByteArray& data() {
         m_data.resize(m_size);
@@ -63,7 +64,7 @@ public:
     void writeF64(double v) { writeLe(v); }
     void writeUtf16(const QString& s) { writeRaw(s.utf16(), qint64(s.size()) * 2); }
 
-private:
+  private:
     template <class T> void writeLe(T v) {
         static_assert(std::endian::native == std::endian::little, "little-endian host assumed");
         writeRaw(&v, sizeof v);
@@ -74,9 +75,10 @@ private:
 };
 
 class StreamReader {
-public:
+  public:
     StreamReader(const char* data, qint64 size, qint64 base = 0) : m_data(data), m_size(size), m_base(base) {}
-    explicit StreamReader(const QByteArray& b, qint64 base = 0) : StreamReader(b.constData(), b.size(), base) {}
+    explicit StreamReader(const QByteArray& b, qint64 base = 0)
+        : StreamReader(b.constData(), b.size(), base) {}
 
     // Offsets are absolute: base is where this byte range sits in its file.
     qint64 pos() const { return m_base + m_pos; }
@@ -130,7 +132,7 @@ public:
         return n;
     }
 
-private:
+  private:
     template <class T> T readLe() {
         T v;
         readRaw(&v, sizeof v);

@@ -13,10 +13,16 @@ void putString(StreamWriter& s, const QString& text) {
     s.writeUtf16(text);
 }
 
-QString getString(StreamReader& s) { return s.readUtf16(s.readI32()); }
+QString getString(StreamReader& s) {
+    return s.readUtf16(s.readI32());
+}
 
-void putActions(StreamWriter& s, const TAuActions& list) { must(WriteActionList(s, list)); }
-void getActions(StreamReader& s, TAuActions& list) { must(ReadActionList(s, list)); }
+void putActions(StreamWriter& s, const TAuActions& list) {
+    must(WriteActionList(s, list));
+}
+void getActions(StreamReader& s, TAuActions& list) {
+    must(ReadActionList(s, list));
+}
 
 } // namespace
 
@@ -55,7 +61,9 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-bool WriteStreamStrings(StreamWriter& s, const QStringList& list) { return WriteStreamString(s, joinLines(list)); }
+bool WriteStreamStrings(StreamWriter& s, const QStringList& list) {
+    return WriteStreamString(s, joinLines(list));
+}
 
 bool ReadStreamStrings(StreamReader& s, QStringList& list) {
     QString text;
@@ -85,10 +93,10 @@ bool ReadStreamFont(StreamReader& s, TFontData& font) {
 }
 
 bool isKnownGraphicClass(const QString& className) {
-    static const std::array<QString, 7> known = {
-        QStringLiteral("TJPEGImage"), QStringLiteral("TBitmap"),   QStringLiteral("TIcon"),
-        QStringLiteral("TMetafile"),  QStringLiteral("TPngImage"), QStringLiteral("TGIFImage"),
-        QStringLiteral("TWICImage")};
+    static const std::array<QString, 7> known = {QStringLiteral("TJPEGImage"), QStringLiteral("TBitmap"),
+                                                 QStringLiteral("TIcon"),      QStringLiteral("TMetafile"),
+                                                 QStringLiteral("TPngImage"),  QStringLiteral("TGIFImage"),
+                                                 QStringLiteral("TWICImage")};
     for (const QString& k : known)
         if (k.compare(className, Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -153,7 +161,8 @@ bool ReadAction(StreamReader& s, TAuAction& a) {
 bool WriteActionList(StreamWriter& s, const TAuActions& list) {
     return runRoutine(routine::WriteActionList, [&] {
         s.writeI32(int32_t(list.size()));
-        for (const TAuAction& a : list) must(WriteAction(s, a));
+        for (const TAuAction& a : list)
+            must(WriteAction(s, a));
     });
 }
 
@@ -162,7 +171,8 @@ bool ReadActionList(StreamReader& s, TAuActions& list) {
     return runRoutine(routine::ReadActionList, [&] {
         const int32_t n = s.readCount(kMinActionBytes);
         list.resize(size_t(n));
-        for (TAuAction& a : list) must(ReadAction(s, a));
+        for (TAuAction& a : list)
+            must(ReadAction(s, a));
     });
 }
 
@@ -181,7 +191,8 @@ bool WriteMenuItem(StreamWriter& s, const TMenuItemData& item) {
         s.writeBool(item.Visible);
         must(WriteStreamPicture(s, item.Glyph));
         s.writeI32(int32_t(item.Items.size()));
-        for (const TMenuItemData& sub : item.Items) must(WriteMenuItem(s, sub));
+        for (const TMenuItemData& sub : item.Items)
+            must(WriteMenuItem(s, sub));
     });
 }
 
@@ -205,7 +216,8 @@ bool ReadMenuItem(StreamReader& s, TMenuItemData* item) {
         const int32_t n = s.readCount(kMinMenuItemBytes);
         it.Items.clear();
         it.Items.resize(size_t(n));
-        for (TMenuItemData& sub : it.Items) must(ReadMenuItem(s, &sub));
+        for (TMenuItemData& sub : it.Items)
+            must(ReadMenuItem(s, &sub));
     });
 }
 
@@ -239,7 +251,8 @@ bool WriteListItem(StreamWriter& s, const TListViewItem& item) {
         putString(s, item.SubItems);
         putActions(s, item.ObjectItemActions);
         s.writeI32(int32_t(item.ListViewItems.size()));
-        for (const TListViewItem& child : item.ListViewItems) must(WriteListItem(s, child));
+        for (const TListViewItem& child : item.ListViewItems)
+            must(WriteListItem(s, child));
     });
 }
 
@@ -256,7 +269,8 @@ bool ReadListItem(StreamReader& s, TListViewItem& item) {
         const int32_t n = s.readCount(kMinListItemBytes);
         item.ListViewItems.clear();
         item.ListViewItems.resize(size_t(n));
-        for (TListViewItem& child : item.ListViewItems) must(ReadListItem(s, child));
+        for (TListViewItem& child : item.ListViewItems)
+            must(ReadListItem(s, child));
     });
 }
 
@@ -266,7 +280,8 @@ bool WriteObjectInfo(StreamWriter& s, const TObjectInfo& info) {
         putString(s, info.ObjectName);
         s.writeU8(info.ObjectType);
         s.writeI32(int32_t(info.Objects.size()));
-        for (const auto& child : info.Objects) must(WriteObjectInfo(s, *child));
+        for (const auto& child : info.Objects)
+            must(WriteObjectInfo(s, *child));
     });
 }
 

@@ -9,7 +9,7 @@ namespace dovetrel {
 namespace {
 
 class BinaryWriter final : public FieldVisitor {
-public:
+  public:
     BinaryWriter(StreamWriter& s, int version) : m_s(s), m_version(version) {}
 
     int version() const override { return m_version; }
@@ -36,16 +36,17 @@ public:
     void list(const char*, int32_t& count, qint64, const std::function<void(int)>&,
               const std::function<void(FieldVisitor&, int)>& element) override {
         m_s.writeI32(count);
-        for (int i = 0; i < count; ++i) element(*this, i);
+        for (int i = 0; i < count; ++i)
+            element(*this, i);
     }
 
-private:
+  private:
     StreamWriter& m_s;
     int m_version;
 };
 
 class BinaryReader final : public FieldVisitor {
-public:
+  public:
     BinaryReader(StreamReader& s, int version) : m_s(s), m_version(version) {}
 
     int version() const override { return m_version; }
@@ -71,10 +72,11 @@ public:
         NestingGuard nest(m_s.depth);
         count = m_s.readCount(minBytes);
         resize(count);
-        for (int i = 0; i < count; ++i) element(*this, i);
+        for (int i = 0; i < count; ++i)
+            element(*this, i);
     }
 
-private:
+  private:
     StreamReader& m_s;
     int m_version;
 };

@@ -20,7 +20,7 @@ class FieldVisitor;
 // A record nested inside a block that opens with a version of its own (a panel
 // background, a list column, a chart axis) and has routine numbers of its own.
 class SubBlock {
-public:
+  public:
     virtual ~SubBlock() = default;
     // Some nested records have routine numbers of their own but no version word.
     virtual bool hasVersion() const { return true; }
@@ -36,7 +36,7 @@ struct EnumNames {
 };
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
 
     // The stored version of the block being visited (writers: the current one).
@@ -80,7 +80,7 @@ public:
             [&](FieldVisitor& v, int i) { v.element(items[size_t(i)]); });
     }
 
-private:
+  private:
     void element(TListViewItem& item) { listItem(nullptr, item); }
     void element(TMenuItemData& item) { menuItem(nullptr, item); }
     void element(SubBlock& item) { sub(nullptr, item); }

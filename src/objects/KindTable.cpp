@@ -102,9 +102,13 @@ const std::array<KindInfo, kObjectTypeCount> kKinds = {{
 
 } // namespace
 
-const KindInfo* findKindInfo(int kind) { return isKnownObjectType(kind) ? &kKinds[size_t(kind)] : nullptr; }
+const KindInfo* findKindInfo(int kind) {
+    return isKnownObjectType(kind) ? &kKinds[size_t(kind)] : nullptr;
+}
 
-const KindInfo& kindInfo(TObjectType kind) { return kKinds[size_t(kind)]; }
+const KindInfo& kindInfo(TObjectType kind) {
+    return kKinds[size_t(kind)];
+}
 
 QString KindDisplayName(int kind) {
     const KindInfo* k = findKindInfo(kind);
@@ -132,7 +136,9 @@ bool isContainerKind(TObjectType kind) {
     }
 }
 
-bool isReportItemKind(TObjectType kind) { return kind >= otRepLabel && kind <= otRepContainer; }
+bool isReportItemKind(TObjectType kind) {
+    return kind >= otRepLabel && kind <= otRepContainer;
+}
 
 std::unique_ptr<ObjectBlock> CreateObjectBlock(TObjectType kind) {
     using Factory = std::unique_ptr<ObjectBlock> (*)(TObjectType);

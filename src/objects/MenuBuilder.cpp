@@ -53,12 +53,14 @@ void addItem(QWidget* menu, const TMenuItemData& item, FormContext& form, RadioG
 
 void fillMenu(QMenu* menu, const std::vector<TMenuItemData>& items, FormContext& form) {
     RadioGroups groups;
-    for (const TMenuItemData& item : items) addItem(menu, item, form, groups);
+    for (const TMenuItemData& item : items)
+        addItem(menu, item, form, groups);
 }
 
 void fillMenuBar(QMenuBar* bar, const std::vector<TMenuItemData>& items, FormContext& form) {
     RadioGroups groups;
-    for (const TMenuItemData& item : items) addItem(bar, item, form, groups);
+    for (const TMenuItemData& item : items)
+        addItem(bar, item, form, groups);
 }
 
 } // namespace dovetrel

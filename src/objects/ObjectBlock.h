@@ -11,7 +11,7 @@
 namespace dovetrel {
 
 class ObjectBlock {
-public:
+  public:
     virtual ~ObjectBlock() = default;
     virtual TObjectType kind() const = 0;
     virtual void fields(FieldVisitor& v) = 0;
@@ -21,7 +21,7 @@ public:
 
 // A block whose kind is fixed at compile time.
 template <TObjectType K> class KindBlock : public ObjectBlock {
-public:
+  public:
     static constexpr TObjectType Kind = K;
     TObjectType kind() const override { return K; }
 };

@@ -54,7 +54,7 @@ void alignChildren(const TAuObject& parent, const QWidget* host) {
 }
 
 class AlignFilter final : public QObject {
-public:
+  public:
     AlignFilter(const TAuObject& parent, QWidget* host) : QObject(host), m_parent(parent), m_host(host) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
@@ -62,14 +62,14 @@ public:
         return false;
     }
 
-private:
+  private:
     const TAuObject& m_parent;
     QWidget* m_host;
 };
 
 // Turns a widget's mouse traffic into object events.
 class MouseForwarder final : public QObject {
-public:
+  public:
     MouseForwarder(QObject* owner, std::function<void(ObjectEvent, const QMouseEvent*)> raise)
         : QObject(owner), m_raise(std::move(raise)) {}
     bool eventFilter(QObject*, QEvent* event) override {
@@ -109,7 +109,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::function<void(ObjectEvent, const QMouseEvent*)> m_raise;
     bool m_pressed = false;
 };
@@ -143,11 +143,17 @@ void applyHeader(TAuObject& object, ObjectControl& control, bool fromStream) {
 
 ObjectControl::ObjectControl(TAuObject& object, FormContext& form) : m_object(object), m_form(form) {}
 
-ObjectControl::~ObjectControl() { delete m_widget.data(); }
+ObjectControl::~ObjectControl() {
+    delete m_widget.data();
+}
 
-void ObjectControl::setWidget(QWidget* widget) { m_widget = widget; }
+void ObjectControl::setWidget(QWidget* widget) {
+    m_widget = widget;
+}
 
-void ObjectControl::raise(ObjectEvent event, const QMouseEvent* mouse) { m_form.objectEvent(m_object, event, mouse); }
+void ObjectControl::raise(ObjectEvent event, const QMouseEvent* mouse) {
+    m_form.objectEvent(m_object, event, mouse);
+}
 
 void ObjectControl::forwardMouseEvents(QWidget* source) {
     source->setMouseTracking(true);
@@ -155,7 +161,9 @@ void ObjectControl::forwardMouseEvents(QWidget* source) {
         new MouseForwarder(source, [this](ObjectEvent e, const QMouseEvent* m) { raise(e, m); }));
 }
 
-ObjectControl* controlOf(const TAuObject& object) { return static_cast<ObjectControl*>(object.Control.get()); }
+ObjectControl* controlOf(const TAuObject& object) {
+    return static_cast<ObjectControl*>(object.Control.get());
+}
 
 bool CreateObjectControl(TAuObject& object, QWidget* parent, FormContext& form, bool fromStream) {
     object.Control.reset();

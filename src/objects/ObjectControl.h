@@ -14,13 +14,23 @@ class QMouseEvent;
 namespace dovetrel {
 
 enum class ObjectEvent {
-    Click, DblClick, MouseEnter, MouseLeave, MouseDown, MouseMove, MouseUp, Change,
-    ListViewChange, ListViewKeyDown, TreeViewChange, FadeEnd
+    Click,
+    DblClick,
+    MouseEnter,
+    MouseLeave,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    Change,
+    ListViewChange,
+    ListViewKeyDown,
+    TreeViewChange,
+    FadeEnd
 };
 
 // What a control needs from the runtime form that hosts it.
 class FormContext {
-public:
+  public:
     virtual ~FormContext() = default;
     // The designer's working form outside a preview: controls take their
     // design looks and raise no actions.
@@ -32,7 +42,7 @@ public:
 };
 
 class ObjectControl : public ObjectView {
-public:
+  public:
     ObjectControl(TAuObject& object, FormContext& form);
     ~ObjectControl() override;
     ObjectControl(const ObjectControl&) = delete;
@@ -48,7 +58,7 @@ public:
     // Called once the object's children are loaded (notebook pages, list rebuilds).
     virtual void childrenLoaded() {}
 
-protected:
+  protected:
     // Takes the widget; it is deleted with this control unless Qt deleted it first.
     void setWidget(QWidget* widget);
     // Routes click, double click, enter, leave and the mouse buttons of
@@ -57,7 +67,7 @@ protected:
     // Raises an event of this object on its form.
     void raise(ObjectEvent event, const QMouseEvent* mouse = nullptr);
 
-private:
+  private:
     TAuObject& m_object;
     FormContext& m_form;
     QPointer<QWidget> m_widget;

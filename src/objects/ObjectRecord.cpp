@@ -23,10 +23,12 @@ bool WriteAuObject(StreamWriter& s, TAuObject& o, qint64* objectsPosition) {
         s.writeI32(o.Top);
         s.writeI32(o.Width);
         s.writeI32(o.Height);
-        for (TAuActions* list : o.actionLists) must(WriteActionList(s, *list));
+        for (TAuActions* list : o.actionLists)
+            must(WriteActionList(s, *list));
         if (o.PopupMenu) {
             s.writeI32(int32_t(o.PopupMenu->size()));
-            for (const TMenuItemData& item : *o.PopupMenu) must(WriteMenuItem(s, item));
+            for (const TMenuItemData& item : *o.PopupMenu)
+                must(WriteMenuItem(s, item));
         } else {
             s.writeI32(0);
         }
@@ -37,7 +39,8 @@ bool WriteAuObject(StreamWriter& s, TAuObject& o, qint64* objectsPosition) {
         must(WriteObjectBlock(s, *o.Block));
         if (objectsPosition) *objectsPosition = s.pos();
         s.writeI32(int32_t(o.Objects.size()));
-        for (auto& child : o.Objects) must(WriteAuObject(s, *child));
+        for (auto& child : o.Objects)
+            must(WriteAuObject(s, *child));
     });
 }
 
@@ -58,11 +61,13 @@ bool ReadAuObject(StreamReader& s, TAuObject& o) {
         o.Top = s.readI32();
         o.Width = s.readI32();
         o.Height = s.readI32();
-        for (TAuActions* list : o.actionLists) must(ReadActionList(s, *list));
+        for (TAuActions* list : o.actionLists)
+            must(ReadActionList(s, *list));
         const int32_t popupCount = s.readCount(kMinMenuItemBytes);
         if (popupCount > 0) {
             o.PopupMenu.emplace(size_t(popupCount));
-            for (TMenuItemData& item : *o.PopupMenu) must(ReadMenuItem(s, &item));
+            for (TMenuItemData& item : *o.PopupMenu)
+                must(ReadMenuItem(s, &item));
         } else {
             o.PopupMenu.reset();
         }
@@ -91,7 +96,8 @@ bool ReadAuObject(StreamReader& s, TAuObject& o) {
 
 QString objectPath(const TAuObject& object) {
     QString path = object.ObjectName;
-    for (const TAuObject* p = object.Parent; p && p->Parent; p = p->Parent) path = p->ObjectName + u'.' + path;
+    for (const TAuObject* p = object.Parent; p && p->Parent; p = p->Parent)
+        path = p->ObjectName + u'.' + path;
     return path;
 }
 
@@ -116,4 +122,3 @@ TAuObject* GetAuObjectFromName(TAuObject& root, const QString& path) {
 }
 
 } // namespace dovetrel
-

@@ -5,7 +5,7 @@ namespace dovetrel {
 namespace {
 
 class PlainControl final : public ObjectControl {
-public:
+  public:
     PlainControl(TAuObject& object, FormContext& form) : ObjectControl(object, form) {
         auto* w = new QWidget;
         setWidget(w);

@@ -9,7 +9,7 @@ namespace dovetrel::test {
 namespace {
 
 class Filler final : public FieldVisitor {
-public:
+  public:
     explicit Filler(int seed) : m_n(seed * 7 + 3) {}
     int version() const override { return 99; }
     void i32(const char*, int32_t& v) override { v = next(); }
@@ -46,7 +46,9 @@ public:
         a.Actions1.push_back(TAuAction{});
         v = {a};
     }
-    void bytes(const char*, QByteArray& v) override { v = QByteArray("{\\rtf1 x}") + QByteArray::number(next()); }
+    void bytes(const char*, QByteArray& v) override {
+        v = QByteArray("{\\rtf1 x}") + QByteArray::number(next());
+    }
     void sub(const char*, SubBlock& v) override { v.fields(*this); }
     void listItem(const char*, TListViewItem& v) override {
         v.Name = QStringLiteral("Item%1").arg(next());
@@ -70,11 +72,12 @@ public:
         count = m_listDepth < 3 ? 2 : 0;
         resize(count);
         ++m_listDepth;
-        for (int i = 0; i < count; ++i) element(*this, i);
+        for (int i = 0; i < count; ++i)
+            element(*this, i);
         --m_listDepth;
     }
 
-private:
+  private:
     int next() { return ++m_n; }
     int m_n;
     int m_depth = 0;

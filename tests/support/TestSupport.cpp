@@ -2,8 +2,12 @@
 
 namespace dovetrel::test {
 
-RecordingSink::RecordingSink() { setMessageSink(this); }
-RecordingSink::~RecordingSink() { setMessageSink(nullptr); }
+RecordingSink::RecordingSink() {
+    setMessageSink(this);
+}
+RecordingSink::~RecordingSink() {
+    setMessageSink(nullptr);
+}
 
 MessageAnswer RecordingSink::show(const QString& caption, const QString& text, MessageIcon, MessageButtons,
                                   MessageAnswer defaultAnswer) {
@@ -13,10 +17,13 @@ MessageAnswer RecordingSink::show(const QString& caption, const QString& text, M
 
 QByteArray bytes(std::initializer_list<int> values) {
     QByteArray b;
-    for (int v : values) b.append(char(v));
+    for (int v : values)
+        b.append(char(v));
     return b;
 }
 
-QString hex(const QByteArray& data) { return QString::fromLatin1(data.toHex(' ')); }
+QString hex(const QByteArray& data) {
+    return QString::fromLatin1(data.toHex(' '));
+}
 
 } // namespace dovetrel::test

@@ -12,7 +12,7 @@ namespace dovetrel::test {
 
 // Records every box as "caption: text" and answers with the default button.
 class RecordingSink final : public MessageSink {
-public:
+  public:
     RecordingSink();
     ~RecordingSink() override;
     MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,

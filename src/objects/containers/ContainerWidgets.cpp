@@ -2,6 +2,8 @@
 
 namespace dovetrel {
 
-ControlPtr makeContainerControl(TAuObject&, FormContext&) { return nullptr; }
+ControlPtr makeContainerControl(TAuObject&, FormContext&) {
+    return nullptr;
+}
 
 } // namespace dovetrel

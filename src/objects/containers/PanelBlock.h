@@ -7,11 +7,24 @@ namespace dovetrel {
 
 enum TPictureStyle : uint8_t { psNormal, psCenter, psStretch, psTile, psAutoSize };
 enum TGradientStyle : uint8_t {
-    gsNone, gsTopBottom, gsBottomTop, gsLeftRight, gsRightLeft, gsMiddleTopBottom, gsMiddleLeftRight,
-    gsTopBottomMiddle, gsLeftRightMiddle
+    gsNone,
+    gsTopBottom,
+    gsBottomTop,
+    gsLeftRight,
+    gsRightLeft,
+    gsMiddleTopBottom,
+    gsMiddleLeftRight,
+    gsTopBottomMiddle,
+    gsLeftRightMiddle
 };
 enum TPanelBackBorder : uint8_t {
-    pbbNone, pbbBox, pbbFrame, pbbLeftLine, pbbTopLine, pbbRightLine, pbbBottomLine
+    pbbNone,
+    pbbBox,
+    pbbFrame,
+    pbbLeftLine,
+    pbbTopLine,
+    pbbRightLine,
+    pbbBottomLine
 };
 enum TPanelBackBorderStyle : uint8_t { pbbsFlat, pbbsLowered, pbbsRaised };
 

@@ -2,6 +2,8 @@
 
 namespace dovetrel {
 
-ControlPtr makeInputControl(TAuObject&, FormContext&) { return nullptr; }
+ControlPtr makeInputControl(TAuObject&, FormContext&) {
+    return nullptr;
+}
 
 } // namespace dovetrel

@@ -2,6 +2,8 @@
 
 namespace dovetrel {
 
-ControlPtr makePictureControl(TAuObject&, FormContext&) { return nullptr; }
+ControlPtr makePictureControl(TAuObject&, FormContext&) {
+    return nullptr;
+}
 
 } // namespace dovetrel
