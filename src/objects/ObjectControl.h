@@ -57,6 +57,8 @@ class ObjectControl : public ObjectView {
     virtual void applyBlock() = 0;
     // Called once the object's children are loaded (notebook pages, list rebuilds).
     virtual void childrenLoaded() {}
+    // An action changed the block or the header: show the new values.
+    void modelChanged() override;
 
   protected:
     // Takes the widget; it is deleted with this control unless Qt deleted it first.
