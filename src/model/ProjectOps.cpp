@@ -35,10 +35,13 @@ void BuildObjectInfo(const TAuObject* object, TObjectInfo* info) {
     if (!object || !info) return;
     info->ObjectName = object->ObjectName;
     info->ObjectType = object->ObjectType;
-    info->Objects.clear();
-    for (const auto& child : object->Objects) {
-        info->Objects.push_back(std::make_unique<TObjectInfo>());
-        BuildObjectInfo(child.get(), info->Objects.back().get());
+    // Entries of an earlier build are reused: a store rebuilds the whole
+    // index of a form, usually with the same shape as before.
+    const size_t n = object->Objects.size();
+    info->Objects.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (!info->Objects[i]) info->Objects[i] = std::make_unique<TObjectInfo>();
+        BuildObjectInfo(object->Objects[i].get(), info->Objects[i].get());
     }
 }
 
@@ -52,6 +55,7 @@ int countObjects(const TObjectInfo& info) {
 bool StoreFormData(TFormData& record, TFormModel& form) {
     BuildObjectInfo(form.Root.get(), &record.ObjectInfo);
     StreamWriter w;
+    w.reserve(record.FormInfoData ? record.FormInfoData->size() : record.Length);
     FormStreamPositions positions;
     record.WebFormCaption = form.Settings.Caption;
     if (auto* panel = dynamic_cast<PanelBlock*>(form.Root->Block.get())) record.WebFormColor = panel->Color;
