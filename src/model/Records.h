@@ -21,6 +21,8 @@ class ObjectBlock;
 class ObjectView {
   public:
     virtual ~ObjectView() = default;
+    // The record's block or header was changed by name (an action): show it.
+    virtual void modelChanged() {}
 };
 
 enum TCommandType : uint8_t {
