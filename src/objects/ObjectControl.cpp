@@ -151,6 +151,15 @@ void ObjectControl::setWidget(QWidget* widget) {
     m_widget = widget;
 }
 
+void ObjectControl::modelChanged() {
+    applyBlock();
+    if (!m_widget) return;
+    m_widget->setToolTip(m_object.Hint);
+    m_widget->setEnabled(m_object.Enable);
+    m_widget->setGeometry(m_object.Left, m_object.Top, m_object.Width, m_object.Height);
+    m_widget->setVisible(m_form.designing() || m_object.Visible);
+}
+
 void ObjectControl::raise(ObjectEvent event, const QMouseEvent* mouse) {
     m_form.objectEvent(m_object, event, mouse);
 }
