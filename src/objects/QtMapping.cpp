@@ -76,9 +76,19 @@ QImage decodePicture(const TPicture& picture) {
     QBuffer buffer;
     buffer.setData(picture.Data);
     buffer.open(QIODevice::ReadOnly);
+    // The class name does not pick the decoder: a WIC image holds whatever
+    // file it was decoded from, and Qt's plugins recognise their formats.
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return reader.read();
+    if (reader.format() != "ico" || reader.imageCount() < 2) return reader.read();
+    // An icon file holds several sizes; the largest one is drawn.
+    QImage largest;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        const QImage image = reader.read();
+        if (qint64(image.width()) * image.height() > qint64(largest.width()) * largest.height())
+            largest = image;
+    }
+    return largest;
 }
 
 QKeySequence toKeySequence(int16_t shortcut) {

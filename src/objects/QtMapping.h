@@ -14,8 +14,10 @@ namespace dovetrel {
 QColor toQColor(TColor color);
 QFont toQFont(const TFontData& font);
 Qt::CursorShape toCursorShape(int16_t cursor);
-// The first frame of a picture; a null image when it is empty or Qt cannot
-// decode it (the stored bytes stay as they are either way).
+// The image of a picture: the first frame of an animation, the largest image
+// of an icon; a null image when it is empty or Qt cannot decode it (a
+// metafile, say; the stored bytes stay as they are either way). Animated
+// pictures are drawn through PictureGraphic.
 QImage decodePicture(const TPicture& picture);
 // A stored menu shortcut: virtual-key code in the low byte plus Shift 0x2000,
 // Ctrl 0x4000 and Alt 0x8000.

@@ -5,21 +5,15 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include "support/GuiApp.h"
+
 #include <gtest/gtest.h>
 
 using namespace dovetrel;
+using dovetrel::test::guiApp;
 
 namespace {
 
-QApplication& guiApp() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Shows a box through the sink and lets `act` handle it once it is open.
 MessageAnswer showAndAct(MessageButtons buttons, MessageAnswer defaultAnswer,

@@ -17,21 +17,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
+#include "support/GuiApp.h"
+
 #include <gtest/gtest.h>
 
 using namespace dovetrel;
+using dovetrel::test::guiApp;
 
 namespace {
 
-QApplication& guiApp() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class RecordingForm final : public FormContext {
   public:
@@ -96,9 +90,8 @@ QImage markedPicture(int width = 30, int height = 20) {
 
 constexpr QRgb kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
 
-class ContainerWidgets : public ::testing::Test {
+class ContainerWidgets : private test::WithGuiApp, public ::testing::Test {
   protected:
-    ContainerWidgets() { guiApp(); }
 
     // Creates the controls of the tree as a form load does, on a shown window.
     QWidget* load(TAuObjectPtr root) {
