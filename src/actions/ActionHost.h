@@ -5,20 +5,77 @@
 #pragma once
 
 #include "model/Messages.h"
+#include "model/Records.h"
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <cstdint>
+#include <optional>
 
 namespace dovetrel {
+
+enum class ShellVerb { Open, Print, Explore };
+enum class FileDialogKind { Open, Save };
+
+struct ProgramRun {
+    bool started = false;
+    int exitCode = 0; // only when waited for
+};
 
 class ActionHost {
   public:
     virtual ~ActionHost() = default;
+
     // A message box; returns the button chosen.
     virtual MessageAnswer messageBox(const QString& caption, const QString& text, MessageIcon icon,
                                      MessageButtons buttons, MessageAnswer defaultAnswer) = 0;
     // The application's top-level error handler: shows an error that ended an event's lists.
     virtual void showError(const QString& message) = 0;
+
+    // The rest have the answers of a host without a desktop (a web page, a
+    // headless run): dialogs are cancelled, nothing opens or runs, there are
+    // no windows and no command line.
+
+    // Dialogs; nothing when the user cancels. The filter is in Qt's form
+    // ("Text Files (*.txt);;All Files (*)").
+    virtual std::optional<QString> fileDialog(FileDialogKind, const QString& /*filter*/,
+                                              const QString& /*folder*/, const QString& /*fileName*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<QString> folderDialog(const QString& /*folder*/, bool /*allowNewFolder*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<TFontData> fontDialog(const TFontData&) { return std::nullopt; }
+    // Colours are plain 0x00BBGGRR values both ways.
+    virtual std::optional<TColor> colorDialog(TColor) { return std::nullopt; }
+
+    // Hands a document, folder or address to the desktop's handler for the
+    // verb; false when none takes it.
+    virtual bool openUrl(const QUrl&, ShellVerb) { return false; }
+    // Starts a program with its arguments as they are, never through a
+    // shell. With wait, shows the "Please Wait..." window until it ends
+    // while the application goes on handling its events.
+    virtual ProgramRun runProgram(const QString& /*program*/, const QStringList& /*arguments*/,
+                                  const QString& /*folder*/, bool /*wait*/) {
+        return {};
+    }
+    // The program the desktop opens the file with; empty when none.
+    virtual QString associatedProgram(const QString& /*file*/) { return {}; }
+
+    // This application's own top-level windows, by title; 0 when none has it.
+    virtual int32_t findWindow(const QString& /*title*/) { return 0; }
+    virtual void raiseWindow(int32_t /*handle*/) {}
+    virtual void minimizeApplication() {}
+    virtual void restoreApplication() {}
+
+    // The command line: the program's path, then its arguments.
+    virtual QStringList arguments() { return {}; }
 };
+
+// The host of the lists that run without a form (the project's start and
+// exit lists). The runtime sets it once before the start list runs.
+void setApplicationHost(ActionHost* host);
+ActionHost* applicationHost();
 
 } // namespace dovetrel

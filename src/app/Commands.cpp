@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "app/BuildCommand.h"
+#include "app/RunCommands.h"
 #include "model/FileIo.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
@@ -207,6 +209,14 @@ void printHelp() {
         "  convert IN OUT      load IN and save it as OUT, the formats chosen by extension:\n"
         "                      .qmkprj to .json and back, or .qmkprj to .qmkprj (saved in the\n"
         "                      current file format)\n"
+        "  build FILE.qmkprj [-o OUTPUT]\n"
+        "                      build the stand-alone application (beside the project unless -o\n"
+        "                      names it) and print its path\n"
+        "  run FILE.qmkprj [ARGUMENTS...]\n"
+        "                      run the project as its built application would\n"
+        "  render FILE.qmkprj [--form NAME] [--size WxH] -o OUT.png\n"
+        "                      draw a form (the first unless --form names one) offscreen into an\n"
+        "                      image, running no actions\n"
         "  --help              show this text\n"
         "  --version           show the program's version\n"
         "\n"
@@ -225,6 +235,9 @@ std::optional<int> runCommand(const QStringList& arguments) {
     if (command == QStringLiteral("new")) return newProject(rest);
     if (command == QStringLiteral("info")) return projectInfo(rest);
     if (command == QStringLiteral("convert")) return convert(rest);
+    if (command == QStringLiteral("build")) return buildCommand(rest);
+    if (command == QStringLiteral("run")) return runProject(rest);
+    if (command == QStringLiteral("render")) return renderForm(rest);
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 // Program entry. One executable is the designer and every built application:
 // the role follows from the executable's name and its version block.
 #include "app/Commands.h"
+#include "app/RunCommands.h"
 #include "model/Messages.h"
-#include "model/ProjectOps.h"
 #include "model/RoleState.h"
 #include "platform/Environment.h"
 #include "platform/QtMessageSink.h"
@@ -12,13 +12,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
 
 using namespace dovetrel;
 
 namespace {
 
 // A built application shows its forms; without a display it cannot start.
-int runApplication(int& argc, char** argv) {
+int runApplication(int& argc, char** argv, const QStringList& arguments) {
     QString reason;
     if (!displayAvailable(reason)) {
         std::fprintf(stderr,
@@ -29,9 +30,7 @@ int runApplication(int& argc, char** argv) {
     }
     QApplication app(argc, argv);
     installGuiMessageSink();
-    const RuntimeStart start = StartRuntimeRole();
-    ResetProject(false, false);
-    return start == RuntimeStart::Failed ? 1 : 0;
+    return RunRuntimeRole(arguments);
 }
 
 } // namespace
@@ -41,9 +40,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     InitRoleState(runningExecutablePath(argv[0]), version::ownVersionBlock(), arguments);
-    if (!roleState().DesignerRole) return runApplication(argc, argv);
+    if (!roleState().DesignerRole) return runApplication(argc, argv, arguments);
 
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = app::createApplication(argc, argv, arguments);
     // The commands are tools for scripts: their messages always go to stderr.
     setMessageSink(nullptr);
     if (const std::optional<int> code = app::runCommand(arguments)) return *code;

@@ -1,25 +1,73 @@
 #include "runtime/ProjectActions.h"
 
+#include "actions/ActionHost.h"
+#include "actions/FormCommands.h"
+#include "actions/ValueCommands.h"
 #include "model/RoleState.h"
+#include "runtime/AutoRunForm.h"
+#include "runtime/RuntimeHost.h"
 
 namespace dovetrel {
 
-void DoProjectAction(const TAuAction& action) {
+namespace {
+
+// Errors that end a project list are shown like those of a form's lists.
+void runProjectList(const TAuActions& list, bool untilStopped) {
+    const size_t count = list.size();
+    try {
+        for (size_t i = 0; i < count && i < list.size(); ++i) {
+            if (untilStopped && roleState().Stop) break;
+            DoProjectAction(list[i], nullptr);
+        }
+    } catch (const ActionError& error) {
+        ActionHost* host = applicationHost();
+        (host ? *host : runtimeActionHost()).showError(error.message);
+    }
+}
+
+} // namespace
+
+bool DoProjectAction(const TAuAction& action, ActionForm* form) {
     switch (action.Command) {
     case ctExit:
-        // Ends the start list here; a running application closes its main
-        // window in reaction.
+        // Ends the start list here; a running application closes its forms
+        // in reaction (the form dispatcher arms their close timers).
         roleState().Stop = true;
-        break;
+        return true;
+    case ctShowForm:
+    case ctShowFormModal: {
+        if (roleState().DesignerRole) return false;
+        const int index = findProjectForm(action.Param1);
+        if (index < 0) return false;
+        ShowProjectForm(index, action.Command == ctShowFormModal ? 1 : 0, action.OptionBool,
+                        dynamic_cast<TAutoRunForm*>(form), 0);
+        return true;
+    }
+    case ctOpenRunFile:
+    case ctVisitWebsite:
+    case ctSendEmail:
+    case ctPrintDocument:
+    case ctBrowse:
+        return DoShellProjectAction(action, form);
     default:
-        break;
+        return false;
     }
 }
 
 void RunStartActions(const TAuActions& list) {
-    const size_t count = list.size();
-    for (size_t i = 0; i < count && i < list.size() && !roleState().Stop; ++i)
-        DoProjectAction(list[i]);
+    runProjectList(list, true);
+}
+
+void RunExitActions(const TAuActions& list) {
+    runProjectList(list, false);
+}
+
+void InstallRuntimeCommands() {
+    registerFormCommands(commandTable());
+    // Registered after the form commands: the value family's own handlers of
+    // the shell commands serve forms directly.
+    registerValueCommands(commandTable());
+    setProjectActionRunner(&DoProjectAction);
 }
 
 } // namespace dovetrel

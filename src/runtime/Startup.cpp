@@ -1,18 +1,35 @@
 #include "runtime/Startup.h"
 
+#include "actions/ActionHost.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
+#include "model/ProjectOps.h"
 #include "model/Records.h"
 #include "model/RoleState.h"
 #include "platform/SpecialFolders.h"
 #include "platform/VersionBlock.h"
+#include "runtime/AutoRunForm.h"
+#include "runtime/DesignerBeacon.h"
 #include "runtime/ProjectActions.h"
+#include "runtime/RuntimeHost.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QPointer>
+#include <algorithm>
+#include <vector>
 
 namespace dovetrel {
+
+namespace {
+
+bool isDecimal(const QString& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
 
 bool IsDesignerExecutable(const QString& executableName, QByteArrayView versionBlock) {
     if (executableName.compare(QLatin1String(ProductConstants::ExecutableName), Qt::CaseInsensitive) != 0)
@@ -51,18 +68,59 @@ void SetApplicationTitle(const QString& title) {
         QGuiApplication::setApplicationDisplayName(title);
 }
 
-RuntimeStart StartRuntimeRole() {
+RuntimeStart StartProject(std::unique_ptr<TAutoRunForm>& mainForm) {
+    const TAutoRunProject& p = project();
+    SetApplicationTitle(p.AppTitle);
+    if (p.isWeb()) return RuntimeStart::StartWebServer;
+    InstallRuntimeCommands();
+    setApplicationHost(&runtimeActionHost());
+    if (!p.Forms.empty()) {
+        mainForm = std::make_unique<TAutoRunForm>();
+        TAutoRunForm::setApplicationMainForm(mainForm.get());
+        LoadFormData(*p.Forms.front(), *mainForm, false);
+        mainForm->DoPosition();
+        mainForm->FormIndex = 0;
+    }
+    RunStartActions(p.OnStartActions);
+    if (p.Forms.empty() || roleState().Stop) return RuntimeStart::Ended;
+    return RuntimeStart::ShowMainForm;
+}
+
+RuntimeStart StartRuntimeRole(std::unique_ptr<TAutoRunForm>& mainForm) {
     if (!LoadAttachedProject(roleState().ProjectFileName)) {
         showMessage(QStringLiteral("Error"),
                     QStringLiteral("Failed to load data. The application terminated."), MessageIcon::Error);
         return RuntimeStart::Failed;
     }
-    const TAutoRunProject& p = project();
-    SetApplicationTitle(p.AppTitle);
-    if (p.isWeb()) return RuntimeStart::StartWebServer;
-    RunStartActions(p.OnStartActions);
-    if (p.Forms.empty() || roleState().Stop) return RuntimeStart::Ended;
-    return RuntimeStart::ShowMainForm;
+    return StartProject(mainForm);
+}
+
+int RunApplication(RuntimeStart start, std::unique_ptr<TAutoRunForm> mainForm, const QStringList& arguments) {
+    if (start == RuntimeStart::ShowMainForm && mainForm) {
+        // The run ends when the main window closes, whatever else is open.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QObject::connect(mainForm.get(), &TAutoRunForm::closed, qApp, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        mainForm->show();
+        QApplication::exec();
+    }
+    // Windows still open go without their close sequence.
+    std::vector<QPointer<TAutoRunForm>> others;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TAutoRunForm*>(window); form && form != mainForm.get())
+            others.push_back(form);
+    for (const QPointer<TAutoRunForm>& form : others)
+        delete form.data();
+    mainForm.reset();
+    ResetProject(false, false);
+    if (arguments.size() >= 2 && isDecimal(arguments[1])) RaiseDesignerWindow(arguments[1].toLongLong());
+    return start == RuntimeStart::Failed ? 1 : 0;
+}
+
+int RunRuntimeRole(const QStringList& arguments) {
+    std::unique_ptr<TAutoRunForm> mainForm;
+    const RuntimeStart start = StartRuntimeRole(mainForm);
+    return RunApplication(start, std::move(mainForm), arguments);
 }
 
 } // namespace dovetrel

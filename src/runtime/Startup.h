@@ -1,12 +1,15 @@
-// Program start: the role decision, the role state and the start of a built
-// application up to its message loop.
+// Program start: the role decision, the role state, and the run of a built
+// application from its attached project to the end of its message loop.
 #pragma once
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace dovetrel {
+
+class TAutoRunForm;
 
 // The designer runs under the product's own executable name (in any letter
 // case) and carries the product's "OriginalFilename" in its version block.
@@ -30,8 +33,22 @@ enum class RuntimeStart {
     StartWebServer, // a web application serves its forms
 };
 
-// Reads the attached project of the running executable and runs the start
-// actions of a desktop project.
-RuntimeStart StartRuntimeRole();
+// Starts a desktop project that has been read: sets the title, installs the
+// form commands, creates the main form with form 0 loaded and placed (not
+// shown yet) and runs the start actions.
+RuntimeStart StartProject(std::unique_ptr<TAutoRunForm>& mainForm);
+
+// Reads the attached project of the running executable, then StartProject.
+RuntimeStart StartRuntimeRole(std::unique_ptr<TAutoRunForm>& mainForm);
+
+// Shows the main form and runs the message loop until it closes; then ends
+// the run: the remaining windows and the project are freed and, when the
+// second argument is a decimal process id, that designer is asked to raise
+// its window. Returns the exit code.
+int RunApplication(RuntimeStart start, std::unique_ptr<TAutoRunForm> mainForm, const QStringList& arguments);
+
+// The runtime role of a built application, start to end (needs the
+// QApplication).
+int RunRuntimeRole(const QStringList& arguments);
 
 } // namespace dovetrel

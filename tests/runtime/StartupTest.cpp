@@ -1,9 +1,12 @@
 #include "runtime/Startup.h"
+#include "actions/Dispatcher.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
 #include "platform/SpecialFolders.h"
 #include "platform/VersionBlock.h"
+#include "runtime/AutoRunForm.h"
+#include "runtime/RuntimeTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -131,6 +134,8 @@ TEST_F(StartupTest, StartOfABuiltApplication) {
          RuntimeStart::StartWebServer,
          false},
     };
+    test::guiApp();
+    const CommandTable savedTable = commandTable();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString exe = dir.filePath(QLatin1String(c.name).toString().replace(u' ', u'_'));
@@ -146,11 +151,21 @@ TEST_F(StartupTest, StartOfABuiltApplication) {
         ResetProject(false, false);
 
         InitRoleState(exe, version::ownVersionBlock(), {});
-        EXPECT_EQ(StartRuntimeRole(), c.expected);
+        std::unique_ptr<TAutoRunForm> mainForm;
+        EXPECT_EQ(StartRuntimeRole(mainForm), c.expected);
         EXPECT_EQ(roleState().Stop, c.stopped);
         EXPECT_EQ(roleState().ApplicationTitle, QStringLiteral("Shop %1").arg(c.name));
+        // The main form holds form 0 from the executable, placed but not shown yet.
+        EXPECT_EQ(bool(mainForm), c.form && !c.web);
+        if (mainForm) {
+            EXPECT_EQ(TAutoRunForm::applicationMainForm(), mainForm.get());
+            EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Form1"));
+            EXPECT_EQ(mainForm->FormIndex, 0);
+            EXPECT_FALSE(mainForm->isVisible());
+        }
         EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
     }
+    commandTable() = savedTable;
 }
 
 TEST_F(StartupTest, ExecutableWithoutProjectEndsWithTheLoadError) {
@@ -160,7 +175,9 @@ TEST_F(StartupTest, ExecutableWithoutProjectEndsWithTheLoadError) {
     file.write(QByteArray(64, 'x'));
     file.close();
     InitRoleState(exe, version::ownVersionBlock(), {});
-    EXPECT_EQ(StartRuntimeRole(), RuntimeStart::Failed);
+    std::unique_ptr<TAutoRunForm> mainForm;
+    EXPECT_EQ(StartRuntimeRole(mainForm), RuntimeStart::Failed);
+    EXPECT_FALSE(mainForm);
     EXPECT_EQ(sink.messages, (QStringList{"File Format: Invalid file format.",
                                           "Error: Failed to load data. The application terminated."}));
 }

@@ -1,0 +1,156 @@
+// Times building a stand-alone application (50 forms of 300 objects, with an
+// icon) against `cp` of the program and the project file, in the same run.
+//
+// build = copy the program + patch its version block and icon + append the
+//         project (form streams copied from the project file) + the desktop
+//         entry and its picture
+// cp    = one `cp` process copying the program and the project file
+#include "build/Compile.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectOps.h"
+#include "objects/KindTable.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace dovetrel;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kForms = 50;
+constexpr int kObjectsPerForm = 300;
+constexpr int kRuns = 7;
+
+std::vector<TObjectType> availableKinds() {
+    std::vector<TObjectType> kinds;
+    for (int k = 0; k < kObjectTypeCount; ++k)
+        if (CreateObjectBlock(TObjectType(k))) kinds.push_back(TObjectType(k));
+    return kinds;
+}
+
+TAuObject* addObject(TAuObject& parent, TObjectType kind) {
+    auto o = NewAuObject();
+    o->ObjectType = kind;
+    o->ObjectName = FreeObjectName(&parent, kind);
+    o->Block = CreateObjectBlock(kind);
+    o->Block->initNew(o->ObjectName);
+    o->Hint = QStringLiteral("hint for ") + o->ObjectName;
+    return parent.appendChild(std::move(o));
+}
+
+// Panels of ten objects each, so that trees have depth as real forms do.
+void addForms(const std::vector<TObjectType>& kinds) {
+    size_t next = 0;
+    for (int f = 0; f < kForms; ++f) {
+        auto record = std::make_unique<TFormData>();
+        record->FormName = QStringLiteral("Form%1").arg(f + 1);
+        TFormModel form = InitForm(record->FormName, false);
+        int made = 0;
+        while (made < kObjectsPerForm) {
+            TAuObject* panel = addObject(*form.Root, otPanel);
+            ++made;
+            for (int i = 0; i < 9 && made < kObjectsPerForm; ++i, ++made)
+                addObject(*panel, kinds[next++ % kinds.size()]);
+        }
+        if (!StoreFormData(*record, form)) std::abort();
+        project().Forms.push_back(std::move(record));
+    }
+}
+
+// An icon file of four PNG images, 16 to 256 pixels square.
+QByteArray iconFile() {
+    QList<QByteArray> images;
+    for (int side : {16, 32, 48, 256}) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(QColor::fromHsv(side % 360, 180, 220));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        images << png;
+    }
+    QByteArray file;
+    const auto le = [&](quint32 v, int width) {
+        for (int i = 0; i < width; ++i)
+            file.append(char((v >> (8 * i)) & 0xFF));
+    };
+    le(0, 2);
+    le(1, 2);
+    le(quint32(images.size()), 2);
+    quint32 offset = quint32(6 + 16 * images.size());
+    for (const QByteArray& png : images) {
+        const int side = QImage::fromData(png).width();
+        le(quint32(side % 256), 1);
+        le(quint32(side % 256), 1);
+        le(0, 2);
+        le(1, 2);
+        le(32, 2);
+        le(quint32(png.size()), 4);
+        le(offset, 4);
+        offset += quint32(png.size());
+    }
+    for (const QByteArray& png : images)
+        file += png;
+    return file;
+}
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+template <class F> double best(F&& run) {
+    double t = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = Clock::now();
+        run();
+        t = std::min(t, seconds(Clock::now() - start));
+    }
+    return t;
+}
+
+} // namespace
+
+int main() {
+    QTemporaryDir dir;
+    const QString projectFile = dir.filePath(QStringLiteral("big.qmkprj"));
+    const QString program = QStringLiteral(QUELLMAKER_BIN);
+    const auto kinds = availableKinds();
+
+    ResetProject(false, false);
+    project().AppTitle = QStringLiteral("Build benchmark");
+    project().AppIconFileStream = iconFile();
+    addForms(kinds);
+    if (!SaveProjectToFile(projectFile, QString()) || !LoadProjectFile(projectFile)) std::abort();
+
+    BuildOptions options;
+    options.projectFile = projectFile;
+    options.outputFile = dir.filePath(QStringLiteral("app"));
+    options.templateExecutable = program;
+    BuildHost headless;
+    const double build = best([&] {
+        if (!Compile(options, headless)) std::abort();
+    });
+
+    const QString copies = dir.filePath(QStringLiteral("copies"));
+    QDir().mkpath(copies);
+    const double cp = best([&] {
+        if (QProcess::execute(QStringLiteral("cp"), {program, projectFile, copies}) != 0) std::abort();
+    });
+
+    std::printf("program %.1f MB, project: %d forms x %d objects from %zu kinds, %.1f MB\n",
+                double(QFileInfo(program).size()) / 1e6, kForms, kObjectsPerForm, kinds.size(),
+                double(QFileInfo(projectFile).size()) / 1e6);
+    std::printf("cp     %8.1f ms\n", cp * 1e3);
+    std::printf("build  %8.1f ms  (%.2fx cp; target 2x)\n", build * 1e3, build / cp);
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Pieces the command families share: variables, the host of a run, the
+// role checks and project-relative paths.
+#pragma once
+
+#include "actions/ActionForm.h"
+#include "objects/pictures/SimpleTextBlocks.h"
+
+namespace dovetrel {
+
+class ActionHost;
+
+// The variable named on the form: an otSimpleText object's block, or
+// nullptr when the name finds no object or one of another kind.
+SimpleTextBlock* variableBlock(ActionForm* form, const QString& name);
+
+// The host that serves the run: the form's, or the application's for the
+// project's own lists.
+ActionHost* hostOf(ActionForm* form);
+
+// A built application, or the designer while it previews a form.
+bool runsOrPreviews();
+
+// A path beginning with "\" lies below the project folder.
+QString resolvedPath(const QString& path);
+
+} // namespace dovetrel

@@ -1,0 +1,149 @@
+// The properties that actions read and write by name ("[Caption]",
+// "[VariableInteger]"), one table per object kind. A property that is a
+// stored field names that field as the block lists it (FieldVisitor), so
+// reading and writing go to the block itself and the control only shows the
+// change; the inspector can use the same rows. The rest are computed from
+// several fields, the object header, or a live control (ControlViews.h).
+#pragma once
+
+#include "actions/ActionValue.h"
+#include "model/ObjectType.h"
+
+#include <QHash>
+#include <QString>
+#include <cstddef>
+#include <vector>
+
+namespace dovetrel {
+
+class ActionForm;
+class PartnerValue;
+
+// The value types a property takes when written.
+enum class Accepts : uint8_t {
+    None,           // read only: writing it does nothing
+    String,         // code 0
+    Integer,        // 1 and 7
+    Number,         // 1 and 7 as doubles, 2 to 5
+    Boolean,        // 6
+    Font,           // 9
+    Picture,        // 10
+    PictureOrField, // 10, or a blob field holding a picture
+    RichText,       // 11 to 13, or a blob field
+    StringOrNumber, // 0, or a number
+};
+
+bool acceptsValue(Accepts accepts, int id);
+
+// How a stored field is kept in its block.
+enum class StoredKind : uint8_t {
+    None,
+    String,
+    Lines,
+    Int32,
+    Int16,
+    Color,
+    Boolean,
+    Double,
+    DateTime,
+    Font,
+    Picture,
+    Bytes
+};
+
+struct PropertyRow;
+
+// What a computed property works on. `form` is the form that holds the
+// object (data-bound controls find their dataset there); it is nullptr for
+// an object outside any form.
+struct PropertyContext {
+    ActionForm* form;
+    TAuObject& object;
+    const PropertyRow& row;
+    PartnerValue* partner; // reads only; never nullptr there
+
+    template <class B> B& block() const { return static_cast<B&>(*object.Block); }
+};
+
+using PropertyRead = bool (*)(PropertyContext& c, TAuValue& out);
+using PropertyWrite = void (*)(PropertyContext& c, const TAuValue& value);
+
+struct PropertyRow {
+    QString name;
+    Accepts accepts = Accepts::None;
+    // A stored field: its name in the block's field list ("PanelBack.Caption"),
+    // its kind, and its place in the kind's block.
+    QString fieldPath;
+    StoredKind stored = StoredKind::None;
+    std::ptrdiff_t offset = 0;
+    int32_t readId = -1;           // the code a stored field reads as; -1: its kind's own
+    PropertyRead read = nullptr;   // computed reading, in place of the field
+    PropertyWrite write = nullptr; // computed writing, in place of the field
+    // A new text or picture enters through the fade transition of a fading control.
+    bool fades = false;
+    // A write changes what the control shows (variables' values show nowhere).
+    bool shown = true;
+    // A name of the object header, which every kind has.
+    bool header = false;
+};
+
+class PropertyTable {
+  public:
+    TObjectType kind = otPanel;
+    std::vector<PropertyRow> rows;
+    // otDBQuery and otDBTable: any other name is a field of the dataset.
+    bool datasetFields = false;
+
+    const PropertyRow* find(QStringView name) const {
+        const auto it = m_byName.constFind(Name{name});
+        return it == m_byName.cend() ? nullptr : &rows[size_t(*it)];
+    }
+    void index();
+
+  private:
+    // Property names are short and bracketed: their length and a few of
+    // their letters spread them well enough, and cost less than hashing
+    // every character on each lookup.
+    struct Name {
+        QStringView text;
+        bool operator==(const Name& o) const { return text == o.text; }
+    };
+    friend size_t qHash(const Name& n, size_t seed) {
+        const QStringView t = n.text;
+        const qsizetype size = t.size();
+        if (size < 4) return qHash(t, seed);
+        return qHashMulti(seed, size, t[1].unicode(), t[size / 2].unicode(), t[size - 3].unicode(),
+                          t[size - 2].unicode());
+    }
+
+    QHash<Name, int> m_byName;
+};
+
+// The kind's table; the header's names ([Visible], [Enabled], the bounds)
+// come first in every table.
+const PropertyTable& propertyTable(TObjectType kind);
+
+// The stored field of a row in an object's block.
+template <class T> T& storedField(TAuObject& object, const PropertyRow& row) {
+    return *reinterpret_cast<T*>(static_cast<char*>(dynamic_cast<void*>(object.Block.get())) + row.offset);
+}
+
+// Reads a property (or a dataset field) of the object; false when the kind
+// has no such name or there is no value. Conversions may raise ActionError.
+bool ReadProperty(ActionForm* form, TAuObject& object, const QString& name, PartnerValue& partner,
+                  TAuValue& out);
+
+enum class WriteResult { Done, Unknown, TypeMismatch };
+// Assigns the value to the property; nothing is assigned on a mismatch.
+WriteResult WriteProperty(ActionForm* form, TAuObject& object, const QString& name, const TAuValue& value);
+
+// The dataset field that a data-bound control (otDBEdit, otDBMemo,
+// otDBRichText, otDBImage) shows, looked up on the control's form; with
+// edit, its dataset is put into edit state first. nullptr when unbound.
+ActionField* BoundField(ActionForm* form, TAuObject& object, bool edit);
+
+// The runtime form's fade-end handler: the text or picture that waited for
+// the fade-out goes into the block and the control shows it.
+void ApplyPendingFadeChange(TAuObject& object);
+
+} // namespace dovetrel

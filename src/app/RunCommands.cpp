@@ -1,0 +1,133 @@
+#include "app/RunCommands.h"
+
+#include "actions/FormCommands.h"
+#include "model/Messages.h"
+#include "model/ProjectFile.h"
+#include "model/Records.h"
+#include "model/RoleState.h"
+#include "platform/Environment.h"
+#include "platform/QtMessageSink.h"
+#include "runtime/AutoRunForm.h"
+#include "runtime/Startup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace dovetrel::app {
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+void err(const QString& line) {
+    std::fputs(line.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+int usage(const QString& synopsis) {
+    err(QStringLiteral("usage: quellmaker ") + synopsis);
+    return kUsage;
+}
+
+// The role state of a built application whose executable is the project
+// file: form streams are read from it and its folder is the program folder.
+bool openAsRuntime(const QString& file) {
+    const QFileInfo info(file);
+    RoleState& state = roleState();
+    state.DesignerRole = false;
+    state.Preview = false;
+    state.Stop = false;
+    state.ProjectFileName = info.absoluteFilePath();
+    state.ProgramFolder = info.absolutePath();
+    return LoadProjectFile(state.ProjectFileName, false);
+}
+
+} // namespace
+
+std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, const QStringList& arguments) {
+    const QString command = arguments.value(0);
+    if (command == QStringLiteral("render")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    QString reason;
+    if (command == QStringLiteral("run") && displayAvailable(reason))
+        return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int runProject(const QStringList& args) {
+    if (args.isEmpty() || args.first().startsWith(QStringLiteral("--")))
+        return usage(QStringLiteral("run FILE.qmkprj [ARGUMENTS...]"));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QString reason;
+        displayAvailable(reason);
+        err(QStringLiteral(
+                "quellmaker: cannot open windows: no display (%1). Run it in a graphical session, or "
+                "set QT_QPA_PLATFORM=offscreen to run without one.")
+                .arg(reason));
+        return kFailed;
+    }
+    installGuiMessageSink();
+    std::unique_ptr<TAutoRunForm> mainForm;
+    RuntimeStart start = RuntimeStart::Failed;
+    if (openAsRuntime(args.first()))
+        start = StartProject(mainForm);
+    else
+        showMessage(QStringLiteral("Error"),
+                    QStringLiteral("Failed to load data. The application terminated."), MessageIcon::Error);
+    return RunApplication(start, std::move(mainForm), args.mid(1));
+}
+
+int renderForm(const QStringList& args) {
+    const QString synopsis = QStringLiteral("render FILE.qmkprj [--form NAME] [--size WxH] -o OUT.png");
+    QString file, formName, output;
+    QSize size;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool valued =
+            arg == QStringLiteral("--form") || arg == QStringLiteral("--size") || arg == QStringLiteral("-o");
+        if (valued && i + 1 >= args.size()) return usage(synopsis);
+        if (arg == QStringLiteral("--form")) {
+            formName = args[++i];
+        } else if (arg == QStringLiteral("--size")) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(args[++i]);
+            if (!m.hasMatch() || m.captured(1).toInt() == 0 || m.captured(2).toInt() == 0)
+                return usage(synopsis);
+            size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        } else if (arg == QStringLiteral("-o")) {
+            output = args[++i];
+        } else if (arg.startsWith(u'-') || !file.isEmpty()) {
+            return usage(synopsis);
+        } else {
+            file = arg;
+        }
+    }
+    if (file.isEmpty() || output.isEmpty()) return usage(synopsis);
+    if (!openAsRuntime(file)) return kFailed;
+    const int index = formName.isNull() ? 0 : findProjectForm(formName);
+    if (project().Forms.empty() || index < 0) {
+        err(formName.isNull()
+                ? QStringLiteral("%1: the project has no form").arg(file)
+                : QStringLiteral("%1: the project has no form named \"%2\"").arg(file, formName));
+        return kFailed;
+    }
+    TAutoRunForm window;
+    window.setRunsActions(false);
+    if (!LoadFormData(*project().Forms[size_t(index)], window, false)) return kFailed;
+    if (size.isValid()) window.setFixedSize(size);
+    QImageWriter writer(output);
+    if (!writer.write(window.grab().toImage())) {
+        err(QStringLiteral("%1: %2").arg(output, writer.errorString()));
+        return kFailed;
+    }
+    return 0;
+}
+
+} // namespace dovetrel::app

@@ -1,0 +1,26 @@
+// The commands that open a project's windows: "run" runs a project file as
+// its built application would, "render" draws one form into an image.
+#pragma once
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <memory>
+
+namespace dovetrel::app {
+
+// The application object the command line needs: widgets on the display
+// for "run" (a core application when there is no display, which "run" then
+// reports), widgets drawn offscreen for "render", the core for the rest.
+std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, const QStringList& arguments);
+
+// run FILE.qmkprj [ARGUMENTS...]: the project file is the project file name
+// and its folder the program folder; the arguments are those the built
+// application would get.
+int runProject(const QStringList& args);
+
+// render FILE.qmkprj [--form NAME] [--size WxH] -o OUT.png: loads one form
+// (the first when none is named) offscreen, runs no actions, and writes an
+// image of the window.
+int renderForm(const QStringList& args);
+
+} // namespace dovetrel::app

@@ -1,0 +1,188 @@
+#include "data/engine/DBConnection.h"
+
+#include "actions/Dispatcher.h"
+#include "data/engine/Dataset.h"
+#include "model/Messages.h"
+#include "model/RoleState.h"
+#include "platform/ProjectPaths.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <atomic>
+
+namespace dovetrel::data {
+
+namespace {
+
+std::atomic<quint64> g_nextConnection{1};
+
+QString quotedValue(const QString& value) {
+    if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'')) return value;
+    QString v = value;
+    v.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + v + u'"';
+}
+
+} // namespace
+
+void ShowFailureBox(int errorMessage, const QString& caption, const QString& text, MessageIcon icon) {
+    if (errorMessage != kSilent && errorBoxesShown()) showMessage(caption, text, icon);
+}
+
+DBConnection::DBConnection(TDBConnectionData data)
+    : m_data(std::move(data)), m_qtName(QStringLiteral("dovetrel.connection.%1").arg(g_nextConnection++)) {
+    m_data.DBConnected = false;
+}
+
+DBConnection::~DBConnection() {
+    DoClose();
+    for (Dataset* d : std::vector<Dataset*>(m_datasets))
+        d->setConnection(nullptr);
+    if (QSqlDatabase::contains(m_qtName)) QSqlDatabase::removeDatabase(m_qtName);
+}
+
+bool DBConnection::SetConnection(int errorMessage) {
+    if (m_data.DBConnectionType == dctString) {
+        m_connectionString = m_data.DBConnectionString;
+        return true;
+    }
+    QString path = m_data.DBConnectionString;
+    if (path.startsWith(u'\\') || path.startsWith(u'.')) {
+        const QString folder = GetProjectFolder(true);
+        if (folder.isEmpty() && roleState().DesignerRole) {
+            ShowFailureBox(
+                errorMessage, QStringLiteral("Database Connection"),
+                QStringLiteral("The project has never be saved. Relative directory \"%1\" can not work.")
+                    .arg(path));
+            return false;
+        }
+        path = JoinProjectPath(folder, path);
+    }
+    if (!QFileInfo::exists(path)) {
+        ShowFailureBox(errorMessage, QStringLiteral("Database Connection"),
+                       QStringLiteral("Database connection file \"%1\" can not be found.").arg(path));
+        return false;
+    }
+    m_connectionString =
+        m_data.DBConnectionType == dctAccess
+            ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quotedValue(path)
+            : QStringLiteral("FILE NAME=") + quotedValue(path);
+    return true;
+}
+
+bool DBConnection::connected() const {
+    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+}
+
+QSqlDatabase DBConnection::database() const {
+    return QSqlDatabase::database(m_qtName, false);
+}
+
+QString DBConnection::scrub(const QString& text) const {
+    return WithoutPassword(text, m_spec);
+}
+
+bool DBConnection::openDatabase(QString& error) {
+    m_spec = ConnectionSpec{};
+    QString expanded;
+    if (!ExpandEnvironment(m_connectionString, expanded, error)) return false;
+    if (!ParseConnectionString(expanded, m_spec, error)) return false;
+    if (!QSqlDatabase::isDriverAvailable(m_spec.driver)) {
+        error = QStringLiteral("The Qt SQL driver %1 is not installed.").arg(m_spec.driver);
+        m_spec.missingPackage = m_spec.driver;
+        return false;
+    }
+    if (QSqlDatabase::contains(m_qtName) &&
+        QSqlDatabase::database(m_qtName, false).driverName() != m_spec.driver)
+        QSqlDatabase::removeDatabase(m_qtName);
+    QSqlDatabase db = QSqlDatabase::contains(m_qtName) ? QSqlDatabase::database(m_qtName, false)
+                                                       : QSqlDatabase::addDatabase(m_spec.driver, m_qtName);
+    db.setDatabaseName(m_spec.databaseName);
+    db.setHostName(m_spec.host);
+    db.setPort(m_spec.port);
+    db.setUserName(m_spec.userName);
+    db.setPassword(m_spec.password);
+    QStringList options = m_spec.options;
+    const int timeout = m_data.ConnectionTimeout;
+    if (timeout > 0) {
+        if (m_spec.driver == QLatin1String("QPSQL") &&
+            options.filter(QStringLiteral("connect_timeout=")).isEmpty())
+            options << QStringLiteral("connect_timeout=%1").arg(timeout);
+        else if (m_spec.driver == QLatin1String("QODBC"))
+            options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout);
+        else if (m_spec.driver == QLatin1String("QSQLITE"))
+            options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(timeout) * 1000);
+    }
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open()) {
+        error = db.lastError().text().trimmed();
+        if (error.isEmpty()) error = QStringLiteral("The database did not open.");
+        return false;
+    }
+    return true;
+}
+
+bool DBConnection::failOpen(int errorMessage, const QString& error, bool missingDriver) {
+    m_lastError = scrub(error);
+    if (errorMessage == kRaise) throw ActionError{m_lastError};
+    if (missingDriver)
+        ShowFailureBox(errorMessage, QStringLiteral("Database Connection"), m_lastError, MessageIcon::Error);
+    else
+        ShowFailureBox(errorMessage, QStringLiteral("Information"),
+                       QStringLiteral("Failed to connect database \"%1\".").arg(name()), MessageIcon::Error);
+    return false;
+}
+
+bool DBConnection::DoOpen(int errorMessage) {
+    if (connected()) return false;
+    m_lastError.clear();
+    if (m_data.DBConnectionString.isEmpty() && errorMessage > kSilent) {
+        ShowFailureBox(errorMessage, QStringLiteral("Information"),
+                       QStringLiteral("Database connection property is missing \"%1\".").arg(name()));
+        return false;
+    }
+    if (!SetConnection(errorMessage)) return false;
+    QString error;
+    if (!openDatabase(error)) return failOpen(errorMessage, error, !m_spec.missingPackage.isEmpty());
+    m_data.DBConnected = true;
+    return true;
+}
+
+void DBConnection::DoReopen(int errorMessage) {
+    DoClose();
+    DoOpen(errorMessage);
+}
+
+void DBConnection::DoClose() {
+    for (Dataset* d : std::vector<Dataset*>(m_datasets))
+        d->close();
+    if (QSqlDatabase::contains(m_qtName)) {
+        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+        if (db.isOpen()) db.close();
+    }
+    m_data.DBConnected = false;
+}
+
+void DBConnection::attach(Dataset* dataset) {
+    if (std::find(m_datasets.begin(), m_datasets.end(), dataset) == m_datasets.end())
+        m_datasets.push_back(dataset);
+}
+
+void DBConnection::detach(Dataset* dataset) {
+    std::erase(m_datasets, dataset);
+}
+
+DBConnection* GetDBConnectionFromName(const DBConnectionList& list, const QString& name) {
+    for (const auto& c : list)
+        if (c->name() == name) return c.get();
+    return nullptr;
+}
+
+QStringList GetDBConnectionNames(const DBConnectionList& list) {
+    QStringList names;
+    for (const auto& c : list)
+        names << c->name();
+    return names;
+}
+
+} // namespace dovetrel::data

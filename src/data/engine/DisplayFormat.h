@@ -1,0 +1,31 @@
+// Display formats of numeric and date-time fields ("#,##0.##",
+// "mm/dd/yyyy hh:nn:ss") and the date-time serial numbers (days since
+// 30 December 1899, the time as the fraction) that calculated fields store.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace dovetrel::data {
+
+// Sections "positive;negative;zero"; '0' a digit always shown, '#' a digit
+// shown when significant, '.' the decimal point, ',' (in the integer part)
+// thousands separators, "E+"/"E-" scientific notation, quoted text literal.
+// An empty format gives FloatToStr.
+QString FormatFloat(const QString& format, double value);
+
+// The shortest text that reads back as the same number (15 significant
+// digits), with the decimal point of the system's number settings.
+QString FloatToStr(double value);
+
+// d dd ddd dddd, m mm mmm mmmm (minutes after h), yy yyyy, h hh, n nn, s ss,
+// z zzz, am/pm a/p ampm, c t tt ddddd dddddd, "/" and ":", quoted literals.
+QString FormatDateTime(const QString& format, const QDateTime& value);
+
+double DateTimeToSerial(const QDateTime& value);
+QDateTime SerialToDateTime(double serial);
+
+// Rounds half to the even neighbour at `decimals` places.
+double RoundHalfEven(double value, int decimals);
+
+} // namespace dovetrel::data

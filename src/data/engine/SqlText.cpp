@@ -1,0 +1,437 @@
+#include "data/engine/SqlText.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace dovetrel::data {
+
+namespace {
+
+// ---------------------------------------------------------------- filters
+
+struct FilterToken {
+    enum Kind { End, Name, Text, Number, Date, Operator, Open, Close, Comma } kind = End;
+    QString text;
+};
+
+class FilterParser {
+  public:
+    FilterParser(const QString& filter, const QStringList& columns, const QSqlDriver* driver)
+        : m_filter(filter), m_columns(columns), m_driver(driver) {}
+
+    bool parse(QString& condition, QVariantList& values, QString& error) {
+        if (!tokenize()) return fail(error);
+        QString sql;
+        if (!orExpression(sql) || peek().kind != FilterToken::End) {
+            if (m_error.isEmpty()) m_error = nearText();
+            return fail(error);
+        }
+        condition = sql;
+        values = m_values;
+        return true;
+    }
+
+  private:
+    bool fail(QString& error) {
+        error = m_error;
+        return false;
+    }
+
+    QString nearText() const {
+        const FilterToken& t = m_tokens[std::min(m_at, m_tokens.size() - 1)];
+        return t.kind == FilterToken::End
+                   ? QStringLiteral("The filter \"%1\" ends too early.").arg(m_filter)
+                   : QStringLiteral("The filter \"%1\" can not be read near \"%2\".").arg(m_filter, t.text);
+    }
+
+    bool tokenize() {
+        const QString& f = m_filter;
+        qsizetype i = 0;
+        while (i < f.size()) {
+            const QChar c = f[i];
+            if (c.isSpace()) {
+                ++i;
+            } else if (c == u'\'') {
+                QString text;
+                ++i;
+                for (;;) {
+                    if (i >= f.size()) {
+                        m_error =
+                            QStringLiteral("The filter \"%1\" has a text without its closing quote.").arg(f);
+                        return false;
+                    }
+                    if (f[i] == u'\'') {
+                        if (i + 1 < f.size() && f[i + 1] == u'\'') {
+                            text += u'\'';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    text += f[i++];
+                }
+                m_tokens.push_back({FilterToken::Text, text});
+            } else if (c == u'#') {
+                const qsizetype end = f.indexOf(u'#', i + 1);
+                if (end < 0) {
+                    m_error = QStringLiteral("The filter \"%1\" has a date without its closing #.").arg(f);
+                    return false;
+                }
+                m_tokens.push_back({FilterToken::Date, f.mid(i + 1, end - i - 1)});
+                i = end + 1;
+            } else if (c == u'[' || c == u'"') {
+                const QChar close = c == u'[' ? u']' : u'"';
+                const qsizetype end = f.indexOf(close, i + 1);
+                if (end < 0) {
+                    m_error =
+                        QStringLiteral("The filter \"%1\" has a name without its closing %2.").arg(f, close);
+                    return false;
+                }
+                m_tokens.push_back({FilterToken::Name, f.mid(i + 1, end - i - 1)});
+                i = end + 1;
+            } else if (c.isDigit() || (c == u'.' && i + 1 < f.size() && f[i + 1].isDigit()) ||
+                       (c == u'-' && i + 1 < f.size() && f[i + 1].isDigit() && lastIsOperator())) {
+                static const QRegularExpression number(QStringLiteral("-?\\d*\\.?\\d+([eE][-+]?\\d+)?"));
+                const auto m = number.match(f, i, QRegularExpression::NormalMatch,
+                                            QRegularExpression::AnchorAtOffsetMatchOption);
+                m_tokens.push_back({FilterToken::Number, m.captured()});
+                i += m.capturedLength();
+            } else if (c.isLetter() || c == u'_') {
+                qsizetype j = i;
+                while (j < f.size() && (f[j].isLetterOrNumber() || f[j] == u'_'))
+                    ++j;
+                m_tokens.push_back({FilterToken::Name, f.mid(i, j - i)});
+                i = j;
+            } else if (c == u'(') {
+                m_tokens.push_back({FilterToken::Open, QStringLiteral("(")});
+                ++i;
+            } else if (c == u')') {
+                m_tokens.push_back({FilterToken::Close, QStringLiteral(")")});
+                ++i;
+            } else if (c == u',') {
+                m_tokens.push_back({FilterToken::Comma, QStringLiteral(",")});
+                ++i;
+            } else {
+                static const QStringList operators{
+                    QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="), QStringLiteral(">="),
+                    QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">")};
+                bool found = false;
+                for (const QString& op : operators) {
+                    if (f.mid(i, op.size()) == op) {
+                        m_tokens.push_back(
+                            {FilterToken::Operator, op == QLatin1String("!=") ? QStringLiteral("<>") : op});
+                        i += op.size();
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found) {
+                    m_error =
+                        QStringLiteral("The filter \"%1\" can not be read near \"%2\".").arg(f, QString(c));
+                    return false;
+                }
+            }
+        }
+        m_tokens.push_back({FilterToken::End, {}});
+        return true;
+    }
+
+    bool lastIsOperator() const {
+        return m_tokens.empty() || m_tokens.back().kind == FilterToken::Operator ||
+               m_tokens.back().kind == FilterToken::Open || m_tokens.back().kind == FilterToken::Comma ||
+               (m_tokens.back().kind == FilterToken::Name && isWord(m_tokens.back(), "IN"));
+    }
+
+    static bool isWord(const FilterToken& t, const char* word) {
+        return t.kind == FilterToken::Name && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    const FilterToken& peek() const { return m_tokens[m_at]; }
+    bool acceptWord(const char* word) {
+        if (!isWord(peek(), word)) return false;
+        ++m_at;
+        return true;
+    }
+
+    bool orExpression(QString& out) {
+        if (!andExpression(out)) return false;
+        while (acceptWord("OR")) {
+            QString right;
+            if (!andExpression(right)) return false;
+            out = out + QStringLiteral(" OR ") + right;
+        }
+        return true;
+    }
+
+    bool andExpression(QString& out) {
+        if (!unary(out)) return false;
+        while (acceptWord("AND")) {
+            QString right;
+            if (!unary(right)) return false;
+            out = out + QStringLiteral(" AND ") + right;
+        }
+        return true;
+    }
+
+    bool unary(QString& out) {
+        if (acceptWord("NOT")) {
+            QString inner;
+            if (!unary(inner)) return false;
+            out = QStringLiteral("NOT ") + inner;
+            return true;
+        }
+        if (peek().kind == FilterToken::Open) {
+            ++m_at;
+            QString inner;
+            if (!orExpression(inner)) return false;
+            if (peek().kind != FilterToken::Close) return false;
+            ++m_at;
+            out = u'(' + inner + u')';
+            return true;
+        }
+        return comparison(out);
+    }
+
+    // A column name, or a literal that becomes a bound value.
+    bool operand(QString& out, bool pattern = false) {
+        const FilterToken t = peek();
+        ++m_at;
+        switch (t.kind) {
+        case FilterToken::Name: {
+            if (t.text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+                out = QStringLiteral("NULL");
+                return true;
+            }
+            if (t.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+                t.text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+                m_values << (t.text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0);
+                out = QStringLiteral("?");
+                return true;
+            }
+            for (const QString& column : m_columns) {
+                if (column.compare(t.text, Qt::CaseInsensitive) == 0) {
+                    out = m_driver->escapeIdentifier(column, QSqlDriver::FieldName);
+                    return true;
+                }
+            }
+            m_error =
+                QStringLiteral("The filter names \"%1\", which is no field of the dataset.").arg(t.text);
+            return false;
+        }
+        case FilterToken::Text: {
+            QString text = t.text;
+            if (pattern) text.replace(u'*', u'%');
+            m_values << text;
+            out = QStringLiteral("?");
+            return true;
+        }
+        case FilterToken::Number: {
+            bool isInt = false;
+            const qlonglong i = t.text.toLongLong(&isInt);
+            m_values << (isInt ? QVariant(i) : QVariant(t.text.toDouble()));
+            out = QStringLiteral("?");
+            return true;
+        }
+        case FilterToken::Date: {
+            const QString text = t.text.trimmed();
+            QDateTime dt = QDateTime::fromString(QString(text).replace(u' ', u'T'), Qt::ISODate);
+            const QDate d = QDate::fromString(text, Qt::ISODate);
+            if (d.isValid())
+                m_values << d.toString(Qt::ISODate);
+            else if (dt.isValid())
+                m_values << dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            else {
+                m_error = QStringLiteral("The filter date #%1# is not a date (use #yyyy-mm-dd#).").arg(text);
+                return false;
+            }
+            out = QStringLiteral("?");
+            return true;
+        }
+        default:
+            --m_at;
+            return false;
+        }
+    }
+
+    bool comparison(QString& out) {
+        QString left;
+        if (!operand(left)) return false;
+        if (acceptWord("IS")) {
+            const bool negated = acceptWord("NOT");
+            if (!acceptWord("NULL")) return false;
+            out = left + (negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+            return true;
+        }
+        const bool negated = acceptWord("NOT");
+        if (acceptWord("LIKE")) {
+            QString right;
+            if (!operand(right, true)) return false;
+            out = left + (negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) + right;
+            return true;
+        }
+        if (acceptWord("IN")) {
+            if (peek().kind != FilterToken::Open) return false;
+            ++m_at;
+            QStringList items;
+            for (;;) {
+                QString item;
+                if (!operand(item)) return false;
+                items << item;
+                if (peek().kind != FilterToken::Comma) break;
+                ++m_at;
+            }
+            if (peek().kind != FilterToken::Close) return false;
+            ++m_at;
+            out = left + (negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
+                  items.join(QStringLiteral(", ")) + u')';
+            return true;
+        }
+        if (negated || peek().kind != FilterToken::Operator) return false;
+        const QString op = peek().text;
+        ++m_at;
+        QString right;
+        if (!operand(right)) return false;
+        out = left + u' ' + op + u' ' + right;
+        return true;
+    }
+
+    const QString& m_filter;
+    const QStringList& m_columns;
+    const QSqlDriver* m_driver;
+    std::vector<FilterToken> m_tokens;
+    size_t m_at = 0;
+    QVariantList m_values;
+    QString m_error;
+};
+
+// ---------------------------------------------------------------- placeholders
+
+// The placeholder that begins at `at`, earliest in the list first.
+const PlaceholderValue* placeholderAt(const QString& text, qsizetype at,
+                                      const std::vector<PlaceholderValue>& placeholders) {
+    for (const PlaceholderValue& p : placeholders)
+        if (!p.name.isEmpty() && QStringView(text).mid(at).startsWith(p.name)) return &p;
+    return nullptr;
+}
+
+QString substitute(const QString& text, const std::vector<PlaceholderValue>& placeholders, bool& any) {
+    QString out;
+    any = false;
+    for (qsizetype i = 0; i < text.size();) {
+        if (const PlaceholderValue* p = placeholderAt(text, i, placeholders)) {
+            out += p->value;
+            i += p->name.size();
+            any = true;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// What the word before `at` asks for: 1 a table, 2 a column, 0 a value.
+int identifierContext(const QString& sql, qsizetype at) {
+    static const QRegularExpression lastWords(QStringLiteral("(\\w+)\\s+(\\w+)\\s*$|(\\w+)\\s*$"));
+    const auto m = lastWords.match(sql.left(at));
+    if (!m.hasMatch()) return 0;
+    const QString last = (m.captured(2).isEmpty() ? m.captured(3) : m.captured(2)).toUpper();
+    const QString before = m.captured(1).toUpper();
+    static const QStringList tableWords{QStringLiteral("FROM"), QStringLiteral("JOIN"),
+                                        QStringLiteral("INTO"), QStringLiteral("UPDATE"),
+                                        QStringLiteral("TABLE")};
+    if (tableWords.contains(last)) return 1;
+    if (last == QLatin1String("BY") && (before == QLatin1String("ORDER") || before == QLatin1String("GROUP")))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+bool TranslateFilter(const QString& filter, const QStringList& columns, const QSqlDriver* driver,
+                     QString& condition, QVariantList& values, QString& error) {
+    return FilterParser(filter, columns, driver).parse(condition, values, error);
+}
+
+bool BindPlaceholders(const QString& sql, const std::vector<PlaceholderValue>& placeholders,
+                      const IdentifierCheck& identifiers, BoundSql& bound, QString& error) {
+    bound = BoundSql{};
+    QString& out = bound.sql;
+    const auto identifier = [&](const QString& name, bool table, QString& quoted) {
+        if (identifiers && identifiers(name, table, quoted)) return true;
+        error = QStringLiteral("\"%1\" is no %2 of the database.")
+                    .arg(name, table ? QStringLiteral("table") : QStringLiteral("column"));
+        return false;
+    };
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            // A literal, with '' for a quote inside.
+            qsizetype j = i + 1;
+            QString content;
+            while (j < sql.size()) {
+                if (sql[j] == u'\'') {
+                    if (j + 1 < sql.size() && sql[j + 1] == u'\'') {
+                        content += u'\'';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                content += sql[j++];
+            }
+            const qsizetype end = std::min(j + 1, sql.size());
+            bool any = false;
+            const QString value = substitute(content, placeholders, any);
+            if (any) {
+                out += u'?';
+                bound.values << value;
+            } else {
+                out += sql.mid(i, end - i);
+            }
+            i = end;
+        } else if (c == u'"') {
+            const qsizetype close = sql.indexOf(u'"', i + 1);
+            const qsizetype end = close < 0 ? sql.size() : close + 1;
+            const QString content = sql.mid(i + 1, end - i - 2);
+            bool any = false;
+            const QString name = substitute(content, placeholders, any);
+            if (any) {
+                QString quoted;
+                if (!identifier(name, false, quoted) && !identifier(name, true, quoted)) return false;
+                error.clear();
+                out += quoted;
+            } else {
+                out += sql.mid(i, end - i);
+            }
+            i = end;
+        } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            const qsizetype newline = sql.indexOf(u'\n', i);
+            const qsizetype end = newline < 0 ? sql.size() : newline;
+            out += sql.mid(i, end - i);
+            i = end;
+        } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+            const qsizetype close = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype end = close < 0 ? sql.size() : close + 2;
+            out += sql.mid(i, end - i);
+            i = end;
+        } else if (const PlaceholderValue* p = placeholderAt(sql, i, placeholders)) {
+            const int context = identifierContext(sql, i);
+            if (context == 0) {
+                out += u'?';
+                bound.values << p->value;
+            } else {
+                QString quoted;
+                if (!identifier(p->value, context == 1, quoted)) return false;
+                out += quoted;
+            }
+            i += p->name.size();
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return true;
+}
+
+} // namespace dovetrel::data

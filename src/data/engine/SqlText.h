@@ -1,0 +1,47 @@
+// SQL texts built from what users and designers write: a dataset's filter
+// text and a query's SQL text with placeholders for other objects' values.
+// Values always travel as bound parameters; names are checked against the
+// names the database actually has before they are written into SQL.
+#pragma once
+
+#include <QSqlDriver>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace dovetrel::data {
+
+// A filter ("Country = 'USA' AND Amount > 100", "Name LIKE 'Sm*'",
+// "NOT (City IS NULL)", "Id IN (1, 2)", dates as #2024-01-31#) turned into a
+// condition on the columns (matched without letter case) with '?' for each value.
+bool TranslateFilter(const QString& filter, const QStringList& columns, const QSqlDriver* driver,
+                     QString& condition, QVariantList& values, QString& error);
+
+// A statement ready to run: '?' for each value, in order.
+struct BoundSql {
+    QString sql;
+    QVariantList values;
+};
+
+// One placeholder and the value that replaces it.
+struct PlaceholderValue {
+    QString name;
+    QString value;
+};
+
+// Whether `name` is a table (table true) or a column of the database, and
+// its quoted form; used where a placeholder stands for an identifier.
+using IdentifierCheck = std::function<bool(const QString& name, bool table, QString& quoted)>;
+
+// Replaces the placeholders of a SQL text. A placeholder inside a quoted
+// literal makes the whole literal one bound value with the placeholder
+// substituted in it; outside literals it becomes a bound value, except after
+// FROM, JOIN, INTO, UPDATE, TABLE, ORDER BY, GROUP BY and inside double
+// quotes, where it must name a table or column that exists. Comments are
+// left alone. At one position the earliest placeholder in the list wins.
+bool BindPlaceholders(const QString& sql, const std::vector<PlaceholderValue>& placeholders,
+                      const IdentifierCheck& identifiers, BoundSql& bound, QString& error);
+
+} // namespace dovetrel::data

@@ -1,0 +1,44 @@
+// The action host of the desktop: message boxes through the program's sink,
+// Qt's dialogs, the desktop's handlers for documents and addresses, programs
+// started directly, and this application's own windows.
+#pragma once
+
+#include "actions/ActionHost.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace dovetrel {
+
+class DesktopHost final : public ActionHost {
+  public:
+    MessageAnswer messageBox(const QString& caption, const QString& text, MessageIcon icon,
+                             MessageButtons buttons, MessageAnswer defaultAnswer) override;
+    void showError(const QString& message) override;
+
+    std::optional<QString> fileDialog(FileDialogKind kind, const QString& filter, const QString& folder,
+                                      const QString& fileName) override;
+    std::optional<QString> folderDialog(const QString& folder, bool allowNewFolder) override;
+    std::optional<TFontData> fontDialog(const TFontData& font) override;
+    std::optional<TColor> colorDialog(TColor color) override;
+
+    bool openUrl(const QUrl& url, ShellVerb verb) override;
+    ProgramRun runProgram(const QString& program, const QStringList& arguments, const QString& folder,
+                          bool wait) override;
+    QString associatedProgram(const QString& file) override;
+
+    int32_t findWindow(const QString& title) override;
+    void raiseWindow(int32_t handle) override;
+    void minimizeApplication() override;
+    void restoreApplication() override;
+
+    QStringList arguments() override;
+
+  private:
+    // Windows are handed out as small numbers, stable while they live.
+    QHash<int32_t, QPointer<QWidget>> m_windows;
+    int32_t m_nextHandle = 1;
+};
+
+} // namespace dovetrel
