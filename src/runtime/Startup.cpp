@@ -6,6 +6,7 @@
 #include "model/ProjectOps.h"
 #include "model/Records.h"
 #include "model/RoleState.h"
+#include "platform/IconSection.h"
 #include "platform/SpecialFolders.h"
 #include "platform/VersionBlock.h"
 #include "runtime/AutoRunForm.h"
@@ -118,6 +119,8 @@ int RunApplication(RuntimeStart start, std::unique_ptr<TAutoRunForm> mainForm, c
 }
 
 int RunRuntimeRole(const QStringList& arguments) {
+    // A built application carries the project's icon in its own icon section.
+    installApplicationIcon();
     std::unique_ptr<TAutoRunForm> mainForm;
     const RuntimeStart start = StartRuntimeRole(mainForm);
     return RunApplication(start, std::move(mainForm), arguments);

@@ -10,6 +10,7 @@
 #include "objects/containers/PanelBlock.h"
 #include "platform/IconSection.h"
 #include "platform/VersionBlock.h"
+#include "support/GuiApp.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -105,16 +106,6 @@ uint32_t u32At(const QByteArray& b, qsizetype at) {
     for (int i = 3; i >= 0; --i)
         v = v << 8 | uint8_t(b[at + i]);
     return v;
-}
-
-QApplication& guiApp() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
 }
 
 class CompileTest : public ::testing::Test {
