@@ -3,6 +3,7 @@
 // block fails its object and its form with exactly one message.
 #include "model/FormStream.h"
 #include "model/Routine.h"
+#include "model/json/ProjectJson.h"
 #include "objects/BlockCodec.h"
 #include "objects/KindTable.h"
 #include "objects/ObjectRecord.h"
@@ -63,5 +64,19 @@ TEST(AllKinds, ACutBlockFailsItsObjectAndFormWithOneMessage) {
         StreamReader r(data);
         EXPECT_FALSE(LoadFormStream(r, back));
         EXPECT_EQ(sink.messages.size(), 1) << sink.messages.join(" | ").toStdString();
+    }
+}
+
+TEST(AllKinds, EveryKindSurvivesItsJsonForm) {
+    for (int k = 0; k < kObjectTypeCount; ++k) {
+        SCOPED_TRACE(kindInfo(TObjectType(k)).enumName);
+        auto block = CreateObjectBlock(TObjectType(k));
+        test::fillNonDefault(*block, k + 100);
+        const QJsonObject json = ObjectBlockToJson(*block);
+        auto back = CreateObjectBlock(TObjectType(k));
+        QString error;
+        ASSERT_TRUE(ObjectBlockFromJson(json, *back, error)) << error.toStdString();
+        EXPECT_EQ(test::blockBytes(*back), test::blockBytes(*block));
+        EXPECT_EQ(ObjectBlockToJson(*back), json);
     }
 }

@@ -3,6 +3,9 @@
 #include "model/Stream.h"
 #include "objects/BlockCodec.h"
 #include "objects/KindTable.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace dovetrel::test {
 
@@ -115,6 +118,15 @@ bool roundTripsExactly(ObjectBlock& block, QByteArray* first, QByteArray* second
     if (first) *first = a;
     if (second) *second = b;
     return a == b;
+}
+
+QString readBlockFailure(TObjectType kind, const QByteArray& data) {
+    RecordingSink sink;
+    auto block = CreateObjectBlock(kind);
+    StreamReader r(data);
+    EXPECT_FALSE(ReadObjectBlock(r, *block));
+    EXPECT_EQ(sink.messages.size(), 1);
+    return sink.messages.value(0);
 }
 
 } // namespace dovetrel::test

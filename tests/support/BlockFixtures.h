@@ -22,4 +22,8 @@ QByteArray subBlockBytes(SubBlock& block);
 // returns true when both byte forms are identical.
 bool roundTripsExactly(ObjectBlock& block, QByteArray* first = nullptr, QByteArray* second = nullptr);
 
+// Reads `data` as a block of `kind`, expecting the read to fail with exactly
+// one box, and gives that box's "caption: text".
+QString readBlockFailure(TObjectType kind, const QByteArray& data);
+
 } // namespace dovetrel::test

@@ -49,16 +49,6 @@ TabNotebookBlock sampleNotebook() {
     return book;
 }
 
-// Reads `data` as a block of `kind` expecting one failure box, and gives its text.
-QString readFailure(TObjectType kind, const QByteArray& data) {
-    test::RecordingSink sink;
-    auto block = CreateObjectBlock(kind);
-    StreamReader r(data);
-    EXPECT_FALSE(ReadObjectBlock(r, *block));
-    EXPECT_EQ(sink.messages.size(), 1);
-    return sink.messages.value(0);
-}
-
 } // namespace
 
 TEST(ContainerBlocks, FactoryMakesEveryContainerKindAndNothingElse) {
@@ -164,13 +154,14 @@ TEST(ContainerBlocks, NotebookVersionsOutsideZeroAndOneAreRefused) {
         QByteArray data = test::bytes({version & 0xFF, (version >> 8) & 0xFF, (version >> 16) & 0xFF,
                                        (version >> 24) & 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         data += notebookTail();
-        EXPECT_EQ(readFailure(otTabNotebook, data),
+        EXPECT_EQ(test::readBlockFailure(otTabNotebook, data),
                   QStringLiteral("Data Error: Invalid data, maybe software version problem."))
             << version;
     }
     // The other containers know version 0 only.
-    EXPECT_EQ(readFailure(otSplitter, test::bytes({1, 0, 0, 0, 1, 0, 15, 0, 0, 0x80, 1, 0, 0, 0, 2})),
-              QStringLiteral("Data Error: Invalid data, maybe software version problem."));
+    EXPECT_EQ(
+        test::readBlockFailure(otSplitter, test::bytes({1, 0, 0, 0, 1, 0, 15, 0, 0, 0x80, 1, 0, 0, 0, 2})),
+        QStringLiteral("Data Error: Invalid data, maybe software version problem."));
 }
 
 TEST(ContainerBlocks, CutBlocksAreReportedByTheInnermostRoutine) {
@@ -199,7 +190,7 @@ TEST(ContainerBlocks, CutBlocksAreReportedByTheInnermostRoutine) {
         {otSplitter, test::blockBytes(splitter).chopped(1), "/4080)."}, // without the resize style
     };
     for (const auto& c : cases) {
-        const QString message = readFailure(c.kind, c.data);
+        const QString message = test::readBlockFailure(c.kind, c.data);
         EXPECT_TRUE(message.startsWith(QStringLiteral("Error: "))) << message.toStdString();
         EXPECT_TRUE(message.endsWith(QLatin1String(c.routine))) << message.toStdString();
     }

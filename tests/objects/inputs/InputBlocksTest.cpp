@@ -103,15 +103,6 @@ TreeViewBlock sampleTree() {
     return tree;
 }
 
-QString readFailure(TObjectType kind, const QByteArray& data) {
-    test::RecordingSink sink;
-    auto block = CreateObjectBlock(kind);
-    StreamReader r(data);
-    EXPECT_FALSE(ReadObjectBlock(r, *block));
-    EXPECT_EQ(sink.messages.size(), 1);
-    return sink.messages.value(0);
-}
-
 } // namespace
 
 TEST(InputBlocks, FactoryMakesEveryInputKindAndNothingElse) {
@@ -285,10 +276,10 @@ TEST(InputBlocks, TreeNodesAndTheirListItemsReadBackUnchanged) {
 }
 
 TEST(InputBlocks, OnlyVersionZeroBlocksAndSubBlocksAreRead) {
-    EXPECT_EQ(
-        readFailure(otEdit, test::bytes({1, 0, 0, 0}) + test::blockBytes(*CreateObjectBlock(otEdit)).mid(4)),
-        kVersionRefused);
-    EXPECT_EQ(readFailure(otTimer, test::bytes({2, 0, 0, 0, 0xE8, 3, 0, 0, 1})), kVersionRefused);
+    EXPECT_EQ(test::readBlockFailure(otEdit, test::bytes({1, 0, 0, 0}) +
+                                                 test::blockBytes(*CreateObjectBlock(otEdit)).mid(4)),
+              kVersionRefused);
+    EXPECT_EQ(test::readBlockFailure(otTimer, test::bytes({2, 0, 0, 0, 0xE8, 3, 0, 0, 1})), kVersionRefused);
 
     // A column or an item of another version fails the whole list view.
     ListViewBlock view = sampleListView();
@@ -299,7 +290,7 @@ TEST(InputBlocks, OnlyVersionZeroBlocksAndSubBlocksAreRead) {
         QByteArray bad = good;
         ASSERT_EQ(bad[at], 0);
         bad[at] = 1;
-        EXPECT_EQ(readFailure(otListView, bad), kVersionRefused) << at;
+        EXPECT_EQ(test::readBlockFailure(otListView, bad), kVersionRefused) << at;
     }
 }
 
@@ -346,7 +337,7 @@ TEST(InputBlocks, CutBlocksAreReportedByTheInnermostRoutine) {
         {otTreeView, treeBytes.left(lastNodeName + 5), "/5444)."},             // inside a node's item
     };
     for (const auto& c : cases) {
-        const QString message = readFailure(c.kind, c.data);
+        const QString message = test::readBlockFailure(c.kind, c.data);
         EXPECT_TRUE(message.startsWith(QStringLiteral("Error: "))) << message.toStdString();
         EXPECT_TRUE(message.endsWith(QLatin1String(c.routine))) << message.toStdString();
     }
@@ -357,12 +348,12 @@ TEST(InputBlocks, ImpossibleCountsAreRefusedBeforeAnythingIsBuilt) {
     QByteArray columnCount = test::blockBytes(view);
     const qsizetype at = 4 + 4 + defaultFont().size() + 1 + 4 + 4 + 4 + 1 + 1;
     columnCount.replace(at, 4, test::bytes({0xFF, 0xFF, 0xFF, 0x7F}));
-    EXPECT_TRUE(readFailure(otListView, columnCount).endsWith(QLatin1String("/5448).")));
+    EXPECT_TRUE(test::readBlockFailure(otListView, columnCount).endsWith(QLatin1String("/5448).")));
 
     TreeViewBlock tree;
     QByteArray nodeCount = test::blockBytes(tree);
     nodeCount.replace(nodeCount.size() - 4, 4, test::bytes({0, 0, 0, 0x40}));
-    EXPECT_TRUE(readFailure(otTreeView, nodeCount).endsWith(QLatin1String("/5452).")));
+    EXPECT_TRUE(test::readBlockFailure(otTreeView, nodeCount).endsWith(QLatin1String("/5452).")));
 }
 
 TEST(InputBlocks, NewObjectsTakeTheirNameWhereTheKindShowsAText) {

@@ -33,15 +33,6 @@ QByteArray defaultFadeParam() {
     });
 }
 
-QString readFailure(TObjectType kind, const QByteArray& data) {
-    test::RecordingSink sink;
-    auto block = CreateObjectBlock(kind);
-    StreamReader r(data);
-    EXPECT_FALSE(ReadObjectBlock(r, *block));
-    EXPECT_EQ(sink.messages.size(), 1);
-    return sink.messages.value(0);
-}
-
 } // namespace
 
 TEST(MediaBlocks, FactoryMakesEveryMediaKindAndNothingElse) {
@@ -157,7 +148,7 @@ TEST(MediaBlocks, OnlyVersionZeroIsAccepted) {
         auto block = CreateObjectBlock(kind);
         QByteArray data = test::blockBytes(*block);
         data[0] = 1;
-        EXPECT_EQ(readFailure(kind, data),
+        EXPECT_EQ(test::readBlockFailure(kind, data),
                   QStringLiteral("Data Error: Invalid data, maybe software version problem."));
     }
 }
@@ -167,7 +158,7 @@ TEST(MediaBlocks, ASlideShowWithANewerFadeRecordFails) {
     QByteArray data = test::blockBytes(show);
     const qsizetype fadeAt = data.size() - defaultFadeParam().size();
     data[fadeAt] = 1;
-    EXPECT_EQ(readFailure(otSlideShow, data),
+    EXPECT_EQ(test::readBlockFailure(otSlideShow, data),
               QStringLiteral("Data Error: Invalid data, maybe software version problem."));
 }
 
@@ -195,7 +186,7 @@ TEST(MediaBlocks, CutDataNamesTheRoutineWhereItBroke) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
-        const QString message = readFailure(c.kind, c.data);
+        const QString message = test::readBlockFailure(c.kind, c.data);
         EXPECT_TRUE(message.startsWith(QStringLiteral("Error: "))) << message.toStdString();
         EXPECT_TRUE(message.endsWith(QLatin1String(c.tail))) << message.toStdString();
     }

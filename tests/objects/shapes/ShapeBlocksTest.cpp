@@ -76,15 +76,6 @@ QByteArray shapeBody() {
            kDefaultFadeParam + test::bytes({0, 0, 0, 0}); // FPicture: no class
 }
 
-QString readFailure(TObjectType kind, const QByteArray& data) {
-    test::RecordingSink sink;
-    auto block = CreateObjectBlock(kind);
-    StreamReader r(data);
-    EXPECT_FALSE(ReadObjectBlock(r, *block));
-    EXPECT_EQ(sink.messages.size(), 1);
-    return sink.messages.value(0);
-}
-
 const QString kVersionMessage = QStringLiteral("Data Error: Invalid data, maybe software version problem.");
 
 } // namespace
@@ -197,7 +188,7 @@ TEST(ShapeBlocks, VersionsBeyondTheCurrentOneAreRefused) {
         QByteArray data = test::blockBytes(*block);
         data[0] = char(c.version);
         if (c.version < 0) data[1] = data[2] = data[3] = char(0xFF);
-        EXPECT_EQ(readFailure(c.kind, data), kVersionMessage);
+        EXPECT_EQ(test::readBlockFailure(c.kind, data), kVersionMessage);
     }
 }
 
@@ -215,7 +206,7 @@ TEST(ShapeBlocks, ANewerFadeRecordFailsTheWholeBlock) {
         auto block = CreateObjectBlock(c.kind);
         QByteArray data = test::blockBytes(*block);
         data[data.size() - c.fromEnd] = 1;
-        EXPECT_EQ(readFailure(c.kind, data), kVersionMessage);
+        EXPECT_EQ(test::readBlockFailure(c.kind, data), kVersionMessage);
     }
 }
 
@@ -243,7 +234,7 @@ TEST(ShapeBlocks, CutDataNamesTheRoutineWhereItBroke) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
-        const QString message = readFailure(c.kind, c.data);
+        const QString message = test::readBlockFailure(c.kind, c.data);
         EXPECT_TRUE(message.startsWith(QStringLiteral("Error: "))) << message.toStdString();
         EXPECT_TRUE(message.endsWith(QLatin1String(c.tail))) << message.toStdString();
     }
