@@ -6,6 +6,8 @@
 
 namespace dovetrel {
 
+using namespace inputs;
+
 QString wrapCaption(const QString& caption, const QFont& font, int width) {
     const QFontMetrics metrics(font);
     const auto advance = [&metrics](QString text) {

@@ -5,6 +5,8 @@
 
 namespace dovetrel {
 
+using namespace inputs;
+
 static constexpr qint64 kMsecsPerDay = 24 * 60 * 60 * 1000;
 
 static QDate dayZero() {

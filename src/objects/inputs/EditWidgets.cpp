@@ -6,6 +6,8 @@
 
 namespace dovetrel {
 
+using namespace inputs;
+
 EditMask EditMask::parse(const QString& mask) {
     EditMask m;
     QList<qsizetype> separators;

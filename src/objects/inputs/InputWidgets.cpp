@@ -20,6 +20,8 @@
 
 namespace dovetrel {
 
+namespace inputs {
+
 void applyFont(QWidget* widget, const TFontData& font) {
     widget->setFont(toQFont(font));
     const QColor color = toQColor(font.Color);
@@ -47,6 +49,8 @@ void applyBorder(QFrame* frame, uint8_t borderStyle) {
 void applyTabStop(QWidget* widget, bool tabStop) {
     widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
+
+} // namespace inputs
 
 namespace {
 

@@ -19,6 +19,9 @@ enum class MouseEventSet : uint8_t {
     None
 };
 
+// Helpers of this family's controls.
+namespace inputs {
+
 // The font with its colour as the widget's text colour.
 void applyFont(QWidget* widget, const TFontData& font);
 // `color` as the widget's `role` (the text background of an edit is Base).
@@ -29,6 +32,8 @@ void applyBackground(QWidget* widget, TColor color);
 void applyBorder(QFrame* frame, uint8_t borderStyle);
 // Not a tab stop: the widget still takes the focus when clicked.
 void applyTabStop(QWidget* widget, bool tabStop);
+
+} // namespace inputs
 
 class InputControlBase : public ObjectControl {
   public:

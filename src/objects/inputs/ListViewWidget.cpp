@@ -1,18 +1,18 @@
 #include "objects/inputs/ListViewWidget.h"
 
 #include "objects/QtMapping.h"
-#include "objects/inputs/TreeViewWidget.h"
 #include "objects/inputs/ViewDelegateWidget.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <array>
 #include <climits>
 
 namespace dovetrel {
+
+using namespace inputs;
 
 namespace {
 
@@ -116,13 +116,10 @@ AuListView::AuListView(TAuObject& object, FormContext& form)
         view->setItemDelegate(m_delegate);
         m_delegate->follow(view);
         m_stack->addWidget(view);
-        QObject::connect(view, &QAbstractItemView::doubleClicked, receiver(), [this] {
-            if (!this->form().designing()) selectLinkedNode();
-        });
+        // The form selects the tree node that the item stands for.
         watchKeys(view, [this](int key) {
-            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return;
-            if (this->form().designing() || !selectLinkedNode()) return;
-            raise(ObjectEvent::ListViewKeyDown);
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+                raise(ObjectEvent::ListViewKeyDown);
         });
     }
     m_reportView->verticalHeader()->hide();
@@ -154,24 +151,9 @@ int AuListView::selectedRow() const {
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-TListViewItem* AuListView::selectedItem() const {
-    const int row = selectedRow();
-    std::vector<TListViewItem>& items = block().Items;
-    return row >= 0 && size_t(row) < items.size() ? &items[size_t(row)] : nullptr;
-}
-
-void AuListView::selectRow(int row) {
-    const QModelIndex index = m_model->index(row, 0);
-    if (!index.isValid()) {
-        m_selection->clear();
-        return;
-    }
-    m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-void AuListView::applyStoredViewStyle() {
+void AuListView::modelChanged() {
     m_formLoaded = true;
-    showViewStyle(block().ViewStyle);
+    InputControl::modelChanged();
 }
 
 void AuListView::showViewStyle(uint8_t style) {
@@ -199,12 +181,14 @@ void AuListView::showBlock() {
     m_delegate->setHotTrack(b.HotTrack, b.HotTrackStyles & ListViewBlock::htUnderlineHot,
                             b.HotTrackStyles & ListViewBlock::htUnderlineCold,
                             b.HotTrackStyles & ListViewBlock::htHandPoint);
-    if (m_nodePaths.size() != b.Items.size()) m_nodePaths.clear();
     const bool iconsChanged =
         !m_images.empty() && m_images.front().size() != QSize(b.IconWidth, b.IconHeight);
-    if (!m_built || iconsChanged || b.Items != m_shownItems || !sameColumns(b.Columns, m_shownColumns) ||
+    const bool sameItems = std::equal(b.Items.begin(), b.Items.end(), m_shownItems.begin(),
+                                      m_shownItems.end(), sameItemsButSelection);
+    if (!m_built || iconsChanged || !sameItems || !sameColumns(b.Columns, m_shownColumns) ||
         m_shownColor != b.Color || m_shownTransparent != b.IconTransparentColor)
         rebuild();
+    showSelection();
     m_reportView->setShowGrid(b.GridLines);
     m_delegate->setRowSelect(b.RowSelect);
     showSelectionWhenInactive(m_stack, !b.HideSelection);
@@ -218,14 +202,8 @@ void AuListView::rebuild() {
     m_model->clear();
     m_images.clear();
     const QSize iconSize(std::max(1, b.IconWidth), std::max(1, b.IconHeight));
-    for (size_t i = 0; i < b.Items.size(); ++i) {
-        const TListViewItem& item = b.Items[i];
-        const TPicture* icon = &item.Icon;
-        // An item without an icon of its own shows the icon of the node it stands for.
-        if (icon->isEmpty() && m_treeWidget && i < m_nodePaths.size())
-            if (const TreeNodeData* node = m_tree->node(m_nodePaths[i])) icon = &node->Item.Icon;
-        m_images.push_back(paintItemIcon(*icon, iconSize, b.Color, b.IconTransparentColor, false));
-    }
+    for (const TListViewItem& item : b.Items)
+        m_images.push_back(paintItemIcon(item.Icon, iconSize, b.Color, b.IconTransparentColor, false));
     const int columns = std::max<int>(1, int(b.Columns.size()));
     m_model->setColumnCount(columns);
     for (size_t j = 0; j < b.Columns.size(); ++j) {
@@ -262,41 +240,32 @@ void AuListView::rebuild() {
     m_shownItems = b.Items;
     m_shownColumns = b.Columns;
     m_built = true;
-    m_lastRow = -1;
+}
+
+// The first item flagged Selected is the selected one.
+void AuListView::showSelection() {
+    const std::vector<TListViewItem>& items = block().Items;
+    const auto flagged =
+        std::find_if(items.begin(), items.end(), [](const TListViewItem& i) { return i.Selected; });
+    m_shownRow = flagged == items.end() ? -1 : int(flagged - items.begin());
+    if (selectedRow() == m_shownRow) return;
+    const QModelIndex index = m_model->index(m_shownRow, 0);
+    if (index.isValid())
+        m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        m_selection->clear();
 }
 
 void AuListView::selectionChanged() {
     if (applying()) return;
     const int row = selectedRow();
-    std::vector<TListViewItem>& items = block().Items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        items[i].Selected = int(i) == row;
-        if (i < m_shownItems.size()) m_shownItems[i].Selected = items[i].Selected;
-    }
     // Only a move to another item is a change: reselecting the same one is none.
-    if (row == m_lastRow) return;
-    m_lastRow = row;
+    if (row == m_shownRow) return;
+    m_shownRow = row;
+    std::vector<TListViewItem>& items = block().Items;
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].Selected = int(i) == row;
     raise(ObjectEvent::ListViewChange);
-}
-
-void AuListView::showTreeItems(std::vector<TListViewItem> items, AuTreeView& tree,
-                               std::vector<std::vector<int>> nodePaths) {
-    quietly([&] {
-        m_tree = &tree;
-        m_treeWidget = tree.widget();
-        m_nodePaths = std::move(nodePaths);
-        block().Items = std::move(items);
-        rebuild();
-    });
-    m_lastRow = -1;
-}
-
-bool AuListView::selectLinkedNode() {
-    const int row = selectedRow();
-    if (row < 0 || size_t(row) >= m_nodePaths.size() || m_nodePaths[size_t(row)].empty() || !m_treeWidget)
-        return false;
-    m_tree->selectNode(m_nodePaths[size_t(row)]);
-    return true;
 }
 
 } // namespace dovetrel

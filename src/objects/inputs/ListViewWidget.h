@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QListView>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
 #include <vector>
@@ -17,7 +16,6 @@ class QItemSelectionModel;
 
 namespace dovetrel {
 
-class AuTreeView;
 class ViewDelegate;
 
 // Paints one entry of a view's image list: the item's icon stretched into
@@ -28,13 +26,18 @@ class ViewDelegate;
 QImage paintItemIcon(const TPicture& icon, QSize size, TColor viewColor, TColor transparentColor,
                      bool treeView);
 
+// Shows the block's items and their selection; the user's selecting writes
+// the items' Selected flags and raises the list view change only when the
+// selection moves to another item. The form does the rest (item actions,
+// filling from a tree) on the block and shows it again through modelChanged.
 class AuListView final : public InputControl<ListViewBlock> {
   public:
     AuListView(TAuObject& object, FormContext& form);
 
-    // The style shown until the whole form is loaded is the platform's
-    // first, vsIcon; then the stored one is applied.
-    void applyStoredViewStyle();
+    // The style shown while the form loads is the platform's first, vsIcon.
+    // The stored style is applied from the first change shown after the load
+    // on: the form's refresh once it is loaded, or a property set by name.
+    void modelChanged() override;
     uint8_t viewStyle() const { return m_viewStyle; }
     // The view of the current style.
     QAbstractItemView* view() const;
@@ -43,26 +46,14 @@ class AuListView final : public InputControl<ListViewBlock> {
     // The entry of the image list that the item at `row` shows.
     QImage itemImage(int row) const;
 
-    // The selected item's record; nullptr when none is selected.
-    TListViewItem* selectedItem() const;
-    int selectedRow() const;
-    void selectRow(int row);
-
-    // Replaces the items with `items` from `tree`: item i stands for the node
-    // at nodePaths[i] (an empty path for none). No change is raised, and the
-    // last selected item is forgotten.
-    void showTreeItems(std::vector<TListViewItem> items, AuTreeView& tree,
-                       std::vector<std::vector<int>> nodePaths);
-    // Selects, in its tree, the node that the selected item stands for;
-    // false when it stands for none.
-    bool selectLinkedNode();
-
   protected:
     void showBlock() override;
 
   private:
     void rebuild();
+    void showSelection();
     void showViewStyle(uint8_t style);
+    int selectedRow() const;
     void selectionChanged();
 
     QStackedWidget* m_stack;
@@ -74,18 +65,15 @@ class AuListView final : public InputControl<ListViewBlock> {
     uint8_t m_viewStyle = ListViewBlock::vsIcon;
     bool m_formLoaded = false;
     // What the model shows, so that showing the block again after a change of
-    // another field keeps the items and the selection.
+    // another field keeps the items, the scroll position and the selection.
     std::vector<TListViewItem> m_shownItems;
     std::vector<ListColumnBlock> m_shownColumns;
     TColor m_shownColor = clNone;
     TColor m_shownTransparent = clNone;
     std::vector<QImage> m_images;
     bool m_built = false;
-    // The row of the last selected item seen; -1 for none.
-    int m_lastRow = -1;
-    QPointer<QWidget> m_treeWidget;
-    AuTreeView* m_tree = nullptr;
-    std::vector<std::vector<int>> m_nodePaths;
+    // The selected row as last shown or chosen; -1 for none.
+    int m_shownRow = -1;
 };
 
 } // namespace dovetrel

@@ -9,6 +9,8 @@
 
 namespace dovetrel {
 
+using namespace inputs;
+
 namespace {
 
 struct NamedColor {

@@ -8,6 +8,8 @@
 
 namespace dovetrel {
 
+using namespace inputs;
+
 namespace {
 
 Qt::Alignment textAlignment(uint8_t alignment) {

@@ -11,6 +11,8 @@
 
 namespace dovetrel {
 
+using namespace inputs;
+
 AuScrollBar::AuScrollBar(TAuObject& object, FormContext& form)
     : InputControl(object, form), m_bar(new QScrollBar) {
     auto* box = new QFrame;

@@ -1,12 +1,14 @@
 #include "objects/inputs/TreeViewWidget.h"
 
-#include "objects/ObjectRecord.h"
 #include "objects/inputs/ListViewWidget.h"
 #include "objects/inputs/ViewDelegateWidget.h"
 
 #include <QPainter>
+#include <functional>
 
 namespace dovetrel {
+
+using namespace inputs;
 
 // The platform's tree draws its own dotted lines and plus/minus buttons,
 // each of which can be switched off.
@@ -77,17 +79,6 @@ QImage AuTreeView::nodeImage(int treeOrder) const {
     return treeOrder >= 0 && size_t(treeOrder) < m_images.size() ? m_images[size_t(treeOrder)] : QImage();
 }
 
-TreeNodeData* AuTreeView::node(const std::vector<int>& path) const {
-    std::vector<TreeNodeData>* level = &block().Nodes;
-    TreeNodeData* found = nullptr;
-    for (int i : path) {
-        if (i < 0 || size_t(i) >= level->size()) return nullptr;
-        found = &(*level)[size_t(i)];
-        level = &found->Nodes;
-    }
-    return found;
-}
-
 std::vector<int> AuTreeView::selectedPath() const {
     std::vector<int> path;
     for (QTreeWidgetItem* item = m_tree->currentItem(); item; item = item->parent()) {
@@ -97,27 +88,16 @@ std::vector<int> AuTreeView::selectedPath() const {
     return path;
 }
 
-TreeNodeData* AuTreeView::selectedNode() const {
-    const std::vector<int> path = selectedPath();
-    return path.empty() ? nullptr : node(path);
+namespace {
+
+bool sameNodes(const std::vector<TreeNodeData>& a, const std::vector<TreeNodeData>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TreeNodeData& x, const TreeNodeData& y) {
+                          return sameItemsButSelection(x.Item, y.Item) && sameNodes(x.Nodes, y.Nodes);
+                      });
 }
 
-QTreeWidgetItem* AuTreeView::itemAt(const std::vector<int>& path) const {
-    QTreeWidgetItem* item = nullptr;
-    for (int i : path) {
-        item = item ? item->child(i) : m_tree->topLevelItem(i);
-        if (!item) return nullptr;
-    }
-    return item;
-}
-
-void AuTreeView::selectNode(const std::vector<int>& path) {
-    if (QTreeWidgetItem* item = itemAt(path)) m_tree->setCurrentItem(item);
-}
-
-void AuTreeView::selectFirstNode() {
-    if (m_tree->topLevelItemCount() > 0) m_tree->setCurrentItem(m_tree->topLevelItem(0));
-}
+} // namespace
 
 void AuTreeView::showBlock() {
     const TreeViewBlock& b = block();
@@ -133,9 +113,10 @@ void AuTreeView::showBlock() {
     applyTabStop(m_tree, b.TabStop);
     const bool iconsChanged =
         !m_images.empty() && m_images.front().size() != QSize(b.IconWidth, b.IconHeight);
-    if (!m_built || iconsChanged || b.Nodes != m_shownNodes || b.Color != m_shownColor ||
+    if (!m_built || iconsChanged || !sameNodes(b.Nodes, m_shownNodes) || b.Color != m_shownColor ||
         b.IconTransparentColor != m_shownTransparent || b.ExpandLevels != m_shownExpandLevels)
         rebuild();
+    showSelection();
     m_tree->viewport()->update();
 }
 
@@ -165,57 +146,41 @@ void AuTreeView::rebuild() {
     m_built = true;
 }
 
+// The first node flagged Selected, parent before children, is the selected one.
+void AuTreeView::showSelection() {
+    QTreeWidgetItem* flagged = nullptr;
+    const std::function<bool(const std::vector<TreeNodeData>&, QTreeWidgetItem*)> find =
+        [&](const std::vector<TreeNodeData>& nodes, QTreeWidgetItem* parent) {
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                QTreeWidgetItem* item = parent ? parent->child(int(i)) : m_tree->topLevelItem(int(i));
+                if (!item) return false;
+                if (nodes[i].Item.Selected) {
+                    flagged = item;
+                    return true;
+                }
+                if (find(nodes[i].Nodes, item)) return true;
+            }
+            return false;
+        };
+    find(block().Nodes, nullptr);
+    if (m_tree->currentItem() != flagged) m_tree->setCurrentItem(flagged);
+}
+
 void AuTreeView::currentChanged() {
     if (applying()) return;
     const std::vector<int> selected = selectedPath();
-    const std::function<void(std::vector<TreeNodeData>&, std::vector<TreeNodeData>&, std::vector<int>&)>
-        mark =
-            [&](std::vector<TreeNodeData>& nodes, std::vector<TreeNodeData>& shown, std::vector<int>& path) {
-                for (size_t i = 0; i < nodes.size(); ++i) {
-                    path.push_back(int(i));
-                    nodes[i].Item.Selected = path == selected;
-                    if (i < shown.size()) {
-                        shown[i].Item.Selected = nodes[i].Item.Selected;
-                        mark(nodes[i].Nodes, shown[i].Nodes, path);
-                    }
-                    path.pop_back();
-                }
-            };
-    std::vector<int> path;
-    mark(block().Nodes, m_shownNodes, path);
-    // The list is filled before the change is raised, so that the node's
-    // actions find it filled.
-    if (!form().designing()) buildAssociatedListView();
-    raise(ObjectEvent::TreeViewChange);
-}
-
-void AuTreeView::buildAssociatedListView() {
-    const QString& name = block().AssociatedListView;
-    if (name.isEmpty()) return;
-    TAuObject* root = &object();
-    while (root->Parent)
-        root = root->Parent;
-    TAuObject* target = GetAuObjectFromName(*root, name);
-    if (!target || target->ObjectType != otListView) return;
-    auto* list = dynamic_cast<AuListView*>(controlOf(*target));
-    if (!list) return;
-    std::vector<TListViewItem> items;
-    std::vector<std::vector<int>> paths;
-    const std::vector<int> selected = selectedPath();
-    if (const TreeNodeData* node = selected.empty() ? nullptr : this->node(selected)) {
-        for (size_t i = 0; i < node->Item.ListViewItems.size(); ++i) {
-            TListViewItem copy = node->Item.ListViewItems[i];
-            std::vector<int> path;
-            if (i < node->Nodes.size()) {
-                copy.Caption = node->Nodes[i].Item.Caption;
-                path = selected;
+    const std::function<void(std::vector<TreeNodeData>&, std::vector<int>&)> mark =
+        [&](std::vector<TreeNodeData>& nodes, std::vector<int>& path) {
+            for (size_t i = 0; i < nodes.size(); ++i) {
                 path.push_back(int(i));
+                nodes[i].Item.Selected = path == selected;
+                mark(nodes[i].Nodes, path);
+                path.pop_back();
             }
-            items.push_back(std::move(copy));
-            paths.push_back(std::move(path));
-        }
-    }
-    list->showTreeItems(std::move(items), *this, std::move(paths));
+        };
+    std::vector<int> path;
+    mark(block().Nodes, path);
+    raise(ObjectEvent::TreeViewChange);
 }
 
 } // namespace dovetrel

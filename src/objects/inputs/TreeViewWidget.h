@@ -1,5 +1,5 @@
-// The tree view control: nodes with an icon and actions of their own; the
-// selected node's items can fill a list view of the same form.
+// The tree view control: nodes with an icon and actions of their own, whose
+// selected node can fill a list view of the same form.
 #pragma once
 
 #include "objects/inputs/InputWidgets.h"
@@ -13,6 +13,10 @@ namespace dovetrel {
 
 class ViewDelegate;
 
+// Shows the block's nodes and the selected one; the user's selecting writes
+// the nodes' Selected flags and raises the tree view change. The form does
+// the rest (filling the associated list view, the node's actions) on the
+// blocks and shows them again through modelChanged.
 class AuTreeView final : public InputControl<TreeViewBlock> {
   public:
     AuTreeView(TAuObject& object, FormContext& form);
@@ -21,21 +25,6 @@ class AuTreeView final : public InputControl<TreeViewBlock> {
     // the nodes are counted parent before children).
     QImage nodeImage(int treeOrder) const;
 
-    // The node at `path`, the child indexes from the roots down; nullptr when
-    // there is none.
-    TreeNodeData* node(const std::vector<int>& path) const;
-    // The selected node's path; empty when none is selected.
-    std::vector<int> selectedPath() const;
-    TreeNodeData* selectedNode() const;
-    // Selecting raises the tree's change as the user's selecting does.
-    void selectNode(const std::vector<int>& path);
-    // Run once the whole form is loaded.
-    void selectFirstNode();
-    // Fills the list view named by AssociatedListView (an object path in the
-    // same form) with copies of the selected node's items; item i stands for
-    // child node i and shows its caption. Nothing when no list view is named.
-    void buildAssociatedListView();
-
   protected:
     void showBlock() override;
 
@@ -43,8 +32,9 @@ class AuTreeView final : public InputControl<TreeViewBlock> {
     class Tree;
 
     void rebuild();
+    void showSelection();
     void currentChanged();
-    QTreeWidgetItem* itemAt(const std::vector<int>& path) const;
+    std::vector<int> selectedPath() const;
 
     Tree* m_tree;
     ViewDelegate* m_delegate;

@@ -56,6 +56,11 @@ void watchKeys(QWidget* widget, std::function<void(int key)> pressed) {
     new KeyWatch(widget, std::move(pressed));
 }
 
+bool sameItemsButSelection(const TListViewItem& a, const TListViewItem& b) {
+    return a.Name == b.Name && a.Caption == b.Caption && a.Icon == b.Icon && a.SubItems == b.SubItems &&
+           a.ObjectItemActions == b.ObjectItemActions && a.ListViewItems == b.ListViewItems;
+}
+
 void showSelectionWhenInactive(QWidget* widget, bool show) {
     QPalette palette = widget->palette();
     if (show) {

@@ -1,6 +1,8 @@
 // What the list view and the tree view share: hot tracking, selection
-// painting, and keys pressed in a view.
+// painting, keys pressed in a view, and comparing items.
 #pragma once
+
+#include "model/Records.h"
 
 #include <QStyledItemDelegate>
 #include <functional>
@@ -36,6 +38,9 @@ class ViewDelegate final : public QStyledItemDelegate {
 // Calls `pressed` with the key of every key press in `widget`; the widget
 // still handles the key.
 void watchKeys(QWidget* widget, std::function<void(int key)> pressed);
+
+// Equal items but for their Selected flags, which the views write themselves.
+bool sameItemsButSelection(const TListViewItem& a, const TListViewItem& b);
 
 // Whether the selection stays shown while the view has no focus.
 void showSelectionWhenInactive(QWidget* widget, bool show);

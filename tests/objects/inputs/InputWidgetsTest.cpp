@@ -11,8 +11,10 @@
 #include "objects/inputs/RtfWriter.h"
 #include "objects/inputs/TimerWidget.h"
 #include "objects/inputs/TreeViewWidget.h"
+#include "runtime/RuntimeTestSupport.h"
+#include "support/GuiApp.h"
+#include "support/TestSupport.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -21,15 +23,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <functional>
-#include "support/GuiApp.h"
-
 #include <gtest/gtest.h>
 
 using namespace dovetrel;
 using dovetrel::test::guiApp;
 
 namespace {
-
 
 // Records the events that controls raise, as "Name:Event".
 class RecordingForm final : public FormContext {
@@ -807,13 +806,14 @@ ListViewBlock sampleListView() {
     return view;
 }
 
-TEST_F(InputWidgets, ListViewTakesItsStoredStyleOnlyOnceTheFormIsLoaded) {
+TEST_F(InputWidgets, ListViewTakesItsStoredStyleOnlyAfterTheFormIsLoaded) {
     TAuObject& object =
         add<ListViewBlock>(QStringLiteral("ListView1"), [](ListViewBlock& b) { b = sampleListView(); });
     AuListView& list = control<AuListView>(object);
     EXPECT_EQ(list.viewStyle(), ListViewBlock::vsIcon);
     EXPECT_EQ(list.view(), list.iconView());
-    list.applyStoredViewStyle();
+    // The form shows every list view again once the whole form is loaded.
+    list.modelChanged();
     EXPECT_EQ(list.viewStyle(), ListViewBlock::vsReport);
     QTableView* report = list.reportView();
     EXPECT_EQ(list.view(), report);
@@ -853,17 +853,16 @@ TEST_F(InputWidgets, ListViewRaisesItsChangeOnlyWhenTheSelectionMovesToAnotherIt
     TAuObject& object =
         add<ListViewBlock>(QStringLiteral("ListView1"), [](ListViewBlock& b) { b = sampleListView(); });
     AuListView& list = control<AuListView>(object);
-    list.applyStoredViewStyle();
+    list.modelChanged();
     QTableView* report = list.reportView();
+    const std::vector<TListViewItem>& items = blockOf<ListViewBlock>(object).Items;
     const auto clickRow = [&](int row) {
         QTest::mouseClick(report->viewport(), Qt::LeftButton, {},
                           report->visualRect(report->model()->index(row, 0)).center());
     };
     clickRow(0);
     EXPECT_EQ(form.count("ListView1:ListViewChange"), 1);
-    ASSERT_TRUE(list.selectedItem());
-    EXPECT_EQ(list.selectedItem()->Name, QStringLiteral("a"));
-    EXPECT_TRUE(blockOf<ListViewBlock>(object).Items[0].Selected);
+    EXPECT_TRUE(items[0].Selected);
 
     clickRow(0);
     EXPECT_EQ(form.count("ListView1:ListViewChange"), 1);
@@ -871,9 +870,20 @@ TEST_F(InputWidgets, ListViewRaisesItsChangeOnlyWhenTheSelectionMovesToAnotherIt
 
     clickRow(1);
     EXPECT_EQ(form.count("ListView1:ListViewChange"), 2);
-    EXPECT_EQ(list.selectedItem()->Name, QStringLiteral("b"));
-    EXPECT_FALSE(blockOf<ListViewBlock>(object).Items[0].Selected);
-    EXPECT_TRUE(blockOf<ListViewBlock>(object).Items[1].Selected);
+    EXPECT_FALSE(items[0].Selected);
+    EXPECT_TRUE(items[1].Selected);
+
+    // A selection set on the block is shown without a change.
+    blockOf<ListViewBlock>(object).Items[1].Selected = false;
+    blockOf<ListViewBlock>(object).Items[0].Selected = true;
+    list.modelChanged();
+    EXPECT_EQ(report->selectionModel()->selectedRows().value(0).row(), 0);
+    EXPECT_EQ(form.count("ListView1:ListViewChange"), 2);
+    // Enter and Space ask the form to follow the item to its tree node.
+    report->setFocus();
+    QTest::keyClick(report, Qt::Key_Return);
+    QTest::keyClick(report, Qt::Key_A);
+    EXPECT_EQ(form.count("ListView1:ListViewKeyDown"), 1);
 }
 
 TreeViewBlock sampleTree() {
@@ -915,76 +925,104 @@ TEST_F(InputWidgets, TreeViewShowsNodesExpandedToItsLevelWithInsetIcons) {
     EXPECT_TRUE(form.events.isEmpty());
 }
 
-TEST_F(InputWidgets, TreeDrivesItsListViewAndTheListLeadsBackToTheTree) {
-    TAuObject& listObject =
-        add<ListViewBlock>(QStringLiteral("ListView1"),
-                           [](ListViewBlock& b) {
-                               b.Items = {listItem(QStringLiteral("old"), QStringLiteral("Old"))};
-                               b.Columns.resize(2);
-                               b.ViewStyle = ListViewBlock::vsReport;
-                           },
-                           {220, 10, 300, 193});
-    TAuObject& treeObject =
+TEST_F(InputWidgets, TreeViewWritesTheChosenNodeAndShowsTheBlocksSelection) {
+    TAuObject& object =
         add<TreeViewBlock>(QStringLiteral("Tree1"), [](TreeViewBlock& b) { b = sampleTree(); });
-    AuListView& list = control<AuListView>(listObject);
-    AuTreeView& tree = control<AuTreeView>(treeObject);
-    list.applyStoredViewStyle();
+    QTreeWidget* tree = control<AuTreeView>(object).tree();
+    TreeViewBlock& b = blockOf<TreeViewBlock>(object);
+    QTreeWidgetItem* dogs = tree->topLevelItem(0)->child(1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(dogs).center());
+    EXPECT_TRUE(b.Nodes[0].Nodes[1].Item.Selected);
+    EXPECT_EQ(form.count("Tree1:TreeViewChange"), 1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(dogs).center());
+    EXPECT_EQ(form.count("Tree1:TreeViewChange"), 1);
 
-    tree.selectFirstNode();
-    EXPECT_EQ(form.events, QStringList({"Tree1:TreeViewChange"}));
-    ASSERT_TRUE(tree.selectedNode());
-    EXPECT_EQ(tree.selectedNode()->Item.Name, QStringLiteral("a"));
-    EXPECT_TRUE(blockOf<TreeViewBlock>(treeObject).Nodes[0].Item.Selected);
+    // The form selects a node on the block: the tree follows, keeping its
+    // expansion, and raises nothing.
+    tree->topLevelItem(0)->child(0)->setExpanded(true);
+    b.Nodes[0].Nodes[1].Item.Selected = false;
+    b.Nodes[0].Nodes[0].Nodes[0].Item.Selected = true;
+    controlOf(object)->modelChanged();
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Lions"));
+    EXPECT_TRUE(tree->topLevelItem(0)->child(0)->isExpanded());
+    EXPECT_EQ(form.count("Tree1:TreeViewChange"), 1);
+}
 
-    const std::vector<TListViewItem>& items = blockOf<ListViewBlock>(listObject).Items;
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].Name, QStringLiteral("i1"));
-    EXPECT_EQ(items[0].Caption, QStringLiteral("Cats"));
-    EXPECT_EQ(items[1].Caption, QStringLiteral("Dogs"));
-    EXPECT_EQ(items[2].Caption, QStringLiteral("Fish"));
-    QTableView* report = list.reportView();
-    EXPECT_EQ(report->model()->rowCount(), 3);
+// The list and tree views in a running form: the form fills the list from
+// the tree and runs the item actions; the views show and report.
+class InputWidgetsInAForm : public ::testing::Test {
+  protected:
+    test::RuntimeFixture fixture;
+    test::RecordingSink sink;
+};
+
+TEST_F(InputWidgetsInAForm, TreeDrivesTheListAndTheListLeadsBackToTheTree) {
+    TFormModel model = test::newForm(QStringLiteral("Browse"));
+    TAuObject* treeObject =
+        test::addObject(*model.Root, otTreeView, QStringLiteral("Tree"), {0, 0, 150, 200});
+    TAuObject* listObject =
+        test::addObject(*model.Root, otListView, QStringLiteral("List"), {160, 0, 250, 200});
+    treeObject->OnMouseUpActions = {test::say(QStringLiteral("tree change"))};
+    listObject->OnMouseUpActions = {test::say(QStringLiteral("list change"))};
+    TreeViewBlock tree = sampleTree();
+    tree.AssociatedListView = QStringLiteral("List");
+    tree.Nodes[0].Item.ObjectItemActions = {test::say(QStringLiteral("animals node"))};
+    tree.Nodes[0].Nodes[0].Item.ObjectItemActions = {test::say(QStringLiteral("cats node"))};
+    tree.Nodes[0].Item.ListViewItems[2].ObjectItemActions = {test::say(QStringLiteral("fish item"))};
+    static_cast<TreeViewBlock&>(*treeObject->Block) = tree;
+    auto& list = static_cast<ListViewBlock&>(*listObject->Block);
+    list.Columns.resize(2);
+    list.ViewStyle = ListViewBlock::vsReport;
+    test::addProjectForm(QStringLiteral("Browse"), model);
+
+    TAutoRunForm form;
+    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    form.show();
+    auto& listView = dynamic_cast<AuListView&>(*controlOf(*form.findObject(QStringLiteral("List"))));
+    QTreeWidget* treeWidget =
+        dynamic_cast<AuTreeView&>(*controlOf(*form.findObject(QStringLiteral("Tree")))).tree();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listView.viewStyle() == ListViewBlock::vsReport; }));
+    QTableView* report = listView.reportView();
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(report->viewport(), Qt::LeftButton, {},
+                          report->visualRect(report->model()->index(row, 0)).center());
+    };
+
+    // Once shown, the form selects the first node.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return treeWidget->currentItem() == treeWidget->topLevelItem(0); }));
+    const auto clickNode = [&](int index) {
+        QTest::mouseClick(treeWidget->viewport(), Qt::LeftButton, {},
+                          treeWidget->visualItemRect(treeWidget->topLevelItem(index)).center());
+    };
+    test::probeLog().clear();
+    clickNode(1);
+    EXPECT_EQ(test::probeLog(), QStringList({"Browse:tree change"}));
+    EXPECT_EQ(report->model()->rowCount(), 0);
+    test::probeLog().clear();
+    clickNode(0);
+    EXPECT_EQ(test::probeLog(), QStringList({"Browse:tree change", "Browse:animals node"}));
+    ASSERT_EQ(report->model()->rowCount(), 3);
+    EXPECT_EQ(report->model()->index(0, 0).data().toString(), QStringLiteral("Cats"));
+    EXPECT_EQ(report->model()->index(2, 0).data().toString(), QStringLiteral("Fish"));
     EXPECT_EQ(report->model()->index(2, 1).data().toString(), QStringLiteral("wet"));
-    // The tree's own nodes stay as they were.
-    EXPECT_EQ(blockOf<TreeViewBlock>(treeObject).Nodes[0].Item.ListViewItems[0].Caption,
-              QStringLiteral("ignored"));
+
+    test::probeLog().clear();
+    clickRow(2);
+    EXPECT_EQ(test::probeLog(), QStringList({"Browse:list change", "Browse:fish item"}));
+    test::probeLog().clear();
+    clickRow(2);
+    EXPECT_TRUE(test::probeLog().isEmpty());
 
     // Double-clicking an item that stands for a node selects that node,
     // which fills the list from it.
-    form.events.clear();
-    const QPoint cats = report->visualRect(report->model()->index(0, 0)).center();
-    QTest::mouseClick(report->viewport(), Qt::LeftButton, {}, cats);
-    QTest::mouseDClick(report->viewport(), Qt::LeftButton, {}, cats);
-    EXPECT_EQ(tree.selectedPath(), std::vector<int>({0, 0}));
-    EXPECT_EQ(form.count("Tree1:TreeViewChange"), 1);
-    EXPECT_EQ(form.count("ListView1:DblClick"), 1);
-    EXPECT_TRUE(blockOf<ListViewBlock>(listObject).Items.empty()); // Cats has no items of its own
-
-    // Enter on an item without a node does nothing more than select it.
-    tree.selectFirstNode();
-    tree.selectNode({0});
-    form.events.clear();
-    list.selectRow(2);
-    report->setFocus();
-    QTest::keyClick(report, Qt::Key_Return);
-    EXPECT_EQ(tree.selectedPath(), std::vector<int>({0}));
-    EXPECT_EQ(form.count("ListView1:ListViewKeyDown"), 0);
-    list.selectRow(1);
-    QTest::keyClick(report, Qt::Key_Space);
-    EXPECT_EQ(tree.selectedPath(), std::vector<int>({0, 1}));
-    EXPECT_EQ(form.count("ListView1:ListViewKeyDown"), 1);
-}
-
-TEST_F(InputWidgets, TreeInTheDesignerFillsNoListView) {
-    form.design = true;
-    TAuObject& listObject = add<ListViewBlock>(
-        QStringLiteral("ListView1"),
-        [](ListViewBlock& b) { b.Items = {listItem(QStringLiteral("old"), QStringLiteral("Old"))}; },
-        {220, 10, 300, 193});
-    TAuObject& treeObject =
-        add<TreeViewBlock>(QStringLiteral("Tree1"), [](TreeViewBlock& b) { b = sampleTree(); });
-    control<AuTreeView>(treeObject).selectFirstNode();
-    EXPECT_EQ(blockOf<ListViewBlock>(listObject).Items.size(), 1u);
+    clickRow(0);
+    test::probeLog().clear();
+    QTest::mouseDClick(report->viewport(), Qt::LeftButton, {},
+                       report->visualRect(report->model()->index(0, 0)).center());
+    EXPECT_EQ(test::probeLog(), QStringList({"Browse:tree change", "Browse:cats node"}));
+    EXPECT_EQ(treeWidget->currentItem()->text(0), QStringLiteral("Cats"));
+    EXPECT_EQ(report->model()->rowCount(), 0); // Cats has no items of its own
+    form.close();
 }
 
 // ---- the mouse ----------------------------------------------------------
