@@ -180,6 +180,7 @@ bool CreateObjectControl(TAuObject& object, QWidget* parent, FormContext& form, 
     ControlPtr control = makeContainerControl(object, form);
     if (!control) control = makeInputControl(object, form);
     if (!control) control = makePictureControl(object, form);
+    if (!control) control = makeDataControl(object, form);
     if (!control) control = makePlainControl(object, form);
     QWidget* w = control->widget();
     w->setParent(parent);

@@ -1,6 +1,12 @@
 #include "runtime/AutoRunForm.h"
 
 #include "actions/Dispatcher.h"
+#include "actions/ValueSources.h"
+#include "data/objects/DBControlBlocks.h"
+#include "data/objects/DBGridBlock.h"
+#include "data/objects/DBListBlocks.h"
+#include "data/objects/DatasetControl.h"
+#include "data/widgets/DataControls.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
@@ -8,11 +14,14 @@
 #include "objects/MenuBuilder.h"
 #include "objects/ObjectRecord.h"
 #include "objects/QtMapping.h"
+#include "objects/inputs/ButtonBlocks.h"
 #include "objects/inputs/ListViewBlock.h"
+#include "objects/inputs/MemoBlocks.h"
 #include "objects/inputs/TreeViewBlock.h"
 #include "runtime/EventWiring.h"
 #include "runtime/FormPlacement.h"
 #include "runtime/ProjectActions.h"
+#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeHost.h"
 
 #include <QApplication>
@@ -81,6 +90,60 @@ void clearSelection(std::vector<TreeNodeData>& nodes) {
     }
 }
 
+bool isDatasetKind(TObjectType kind) {
+    return kind == otDBQuery || kind == otDBTable;
+}
+
+template <class B> QString checkedText(const TAuObject& object) {
+    const auto* k = dynamic_cast<const B*>(object.Block.get());
+    if (!k) return {};
+    if (k->Checked) return k->CheckedValue.isEmpty() ? QStringLiteral("true") : k->CheckedValue;
+    return k->UncheckedValue.isEmpty() ? QStringLiteral("false") : k->UncheckedValue;
+}
+
+// The dataset paths a data-bound kind's block names: its data set and, for
+// the lookup kinds, its list.
+template <class B> std::pair<QString, QString> boundNames(const TAuObject& object, bool list = false) {
+    const auto* k = dynamic_cast<const B*>(object.Block.get());
+    if (!k) return {};
+    if constexpr (requires { k->ListDataSetName; })
+        if (list) return {k->DataSetName, k->ListDataSetName};
+    return {k->DataSetName, QString()};
+}
+
+std::optional<std::pair<QString, QString>> dataSetNames(const TAuObject& object) {
+    switch (object.ObjectType) {
+    case otDBNavigator:
+        return boundNames<DBNavigatorBlock>(object);
+    case otDBGrid:
+        return boundNames<DBGridBlock>(object);
+    case otDBText:
+        return boundNames<DBTextBlock>(object);
+    case otDBEdit:
+        return boundNames<DBEditBlock>(object);
+    case otDBMemo:
+        return boundNames<DBMemoBlock>(object);
+    case otDBListBox:
+        return boundNames<DBListBoxBlock>(object);
+    case otDBComboBox:
+        return boundNames<DBComboBoxBlock>(object);
+    case otDBRadioGroup:
+        return boundNames<DBRadioGroupBlock>(object);
+    case otDBCheckBox:
+        return boundNames<DBCheckBoxBlock>(object);
+    case otDBRichText:
+        return boundNames<DBRichTextBlock>(object);
+    case otDBImage:
+        return boundNames<DBImageBlock>(object);
+    case otDBLookupListBox:
+        return boundNames<DBLookupListBoxBlock>(object, true);
+    case otDBLookupComboBox:
+        return boundNames<DBLookupComboBoxBlock>(object, true);
+    default:
+        return std::nullopt;
+    }
+}
+
 Qt::Alignment panelAlignment(uint8_t alignment) {
     switch (alignment) {
     case 1:
@@ -114,11 +177,24 @@ TAutoRunForm::TAutoRunForm(ActionHost* host)
         if (m_form.Root) refreshListViews(*m_form.Root);
     });
     qApp->installEventFilter(this);
+    m_dataContext.findConnection = [](const QString& name) {
+        return data::GetDBConnectionFromName(projectConnections(), name);
+    };
+    m_dataContext.findDataset = [this](const QString& path) -> data::DatasetObject* {
+        TAuObject* object = findObject(path);
+        return object ? data::datasetObjectOf(*object) : nullptr;
+    };
+    m_dataContext.paramValue = [this](const TSQLParam& param) { return sqlParamValue(param); };
+    m_dataContext.calcActions = [this](data::DatasetObject& object) {
+        runDatasetList(object.object().OnLeaveActions);
+    };
     InitForm(QString());
 }
 
 TAutoRunForm::~TAutoRunForm() {
-    // The controls go before the window's widgets that hold them.
+    // The controls go before the window's widgets that hold them, and the
+    // data-bound ones let go of their datasets before any dataset goes.
+    if (m_form.Root) unbindDataObjects(*m_form.Root);
     m_form.Root.reset();
 }
 
@@ -164,9 +240,11 @@ bool TAutoRunForm::loadModel(const std::function<bool(TFormModel&)>& read, bool 
     const TFormSettings before = s;
     m_listViews.clear();
     const TAuObject* oldRoot = m_form.Root.get();
+    if (m_form.Root) unbindDataObjects(*m_form.Root);
 
     const bool ok = read(m_form);
     if (m_form.Root.get() != oldRoot) ++m_generation;
+    m_index.setRoot(m_form.Root.get());
 
     if (gotoForm) {
         s.BorderIcons = before.BorderIcons;
@@ -205,6 +283,7 @@ bool TAutoRunForm::loadModel(const std::function<bool(TFormModel&)>& read, bool 
         applyIcon();
     }
     if (roleState().DesignerRole && !IsPreview) m_listTimer.start();
+    DoDBObjects();
     return true;
 }
 
@@ -387,7 +466,7 @@ void TAutoRunForm::execModal() {
 }
 
 TAuObject* TAutoRunForm::findObject(const QString& path) {
-    return m_form.Root ? GetAuObjectFromName(*m_form.Root, path) : nullptr;
+    return m_index.find(path);
 }
 
 ActionForm* TAutoRunForm::mainForm() {
@@ -474,7 +553,10 @@ void TAutoRunForm::closeEvent(QCloseEvent* event) {
     m_form.Settings.OnShowActions.clear();
     m_form.Settings.OnCloseActions.clear();
     if (QWidget* focus = focusWidget()) focus->clearFocus();
+    unbindDataObjects(*m_form.Root);
+    closeDatasets();
     FreeAuObject(m_form.Root);
+    m_index.setRoot(nullptr);
     ++m_generation;
     m_listViews.clear();
     if (CloseFree) {
@@ -679,6 +761,107 @@ void TAutoRunForm::refreshListViews(TAuObject& object) {
                 selectTreeNode(child, {0});
         }
         refreshListViews(child);
+    }
+}
+
+void TAutoRunForm::DoDBObjects() {
+    TAuObject* root = m_form.Root.get();
+    if (!root) return;
+    std::vector<data::DatasetObject*> datasets;
+    for (const auto& child : root->Objects) {
+        if (!isDatasetKind(child->ObjectType) || !child->Block) continue;
+        data::DatasetObject& object = data::EnsureDatasetControl(*child, *this, m_dataContext);
+        wireDatasetEvents(*child, object.dataset());
+        data::DoActive(object, false, data::kSilent);
+        datasets.push_back(&object);
+    }
+    for (data::DatasetObject* object : datasets) {
+        data::SetDataSetLookupFields(*object, data::kMessageBoxes);
+        const bool active = object->isQuery() ? object->queryBlock()->Active : object->tableBlock()->Active;
+        if (active) data::DoActive(*object, true, data::kMessageBoxes);
+    }
+    for (data::DatasetObject* object : datasets)
+        if (!object->isQuery()) data::SetMasterSource(*object);
+    for (const auto& child : root->Objects)
+        BindDataObjects(*child);
+}
+
+void TAutoRunForm::BindDataObjects(TAuObject& object) {
+    if (const auto names = dataSetNames(object); names && object.Control) {
+        const auto datasetOf = [this](const QString& path) -> data::Dataset* {
+            data::DatasetObject* source = m_dataContext.findDataset(path);
+            return source ? &source->dataset() : nullptr;
+        };
+        data::Dataset* list = names->second.isEmpty() ? nullptr : datasetOf(names->second);
+        bindDataControl(*controlOf(object), datasetOf(names->first), list);
+    }
+    for (const auto& child : object.Objects)
+        BindDataObjects(*child);
+}
+
+void TAutoRunForm::unbindDataObjects(TAuObject& object) {
+    if (dataSetNames(object) && object.Control) bindDataControl(*controlOf(object), nullptr, nullptr);
+    for (const auto& child : object.Objects)
+        unbindDataObjects(*child);
+}
+
+// The dataset events run the object's lists in place of its mouse lists.
+void TAutoRunForm::wireDatasetEvents(TAuObject& object, data::Dataset& dataset) {
+    dataset.afterScroll = [this, &object](data::Dataset&) { runDatasetList(object.OnMouseUpActions); };
+    dataset.afterInsert = [this, &object](data::Dataset&) { runDatasetList(object.OnMouseDownActions); };
+    dataset.afterPost = [this, &object](data::Dataset&) { runDatasetList(object.OnEnterActions); };
+    dataset.afterDelete = [this, &object](data::Dataset&) { runDatasetList(object.OnDblClickActions); };
+}
+
+void TAutoRunForm::runDatasetList(const TAuActions& list) {
+    if (designing() || !m_runsActions) return;
+    runList(list);
+}
+
+void TAutoRunForm::closeDatasets() {
+    if (!m_form.Root) return;
+    for (const auto& child : m_form.Root->Objects)
+        if (data::DatasetObject* object = data::datasetObjectOf(*child)) object->dataset().close();
+}
+
+data::SqlParamValue TAutoRunForm::sqlParamValue(const TSQLParam& param) {
+    using data::SqlParamValue;
+    TAuObject* source = findObject(param.ObjectName);
+    if (!source) return {SqlParamValue::ObjectNotFound, {}};
+    const auto valueOf = [&](const QString& property) -> SqlParamValue {
+        TAuValue value;
+        if (!GetAuObjectValue(this, param.ObjectName, property, value)) return {SqlParamValue::Ok, {}};
+        return {SqlParamValue::Ok, value.StringValue};
+    };
+    switch (source->ObjectType) {
+    case otEdit:
+    case otMaskEdit:
+        return valueOf(QStringLiteral("[Text]"));
+    case otCheckBox:
+        return {SqlParamValue::Ok, checkedText<CheckBoxBlock>(*source)};
+    case otRadioButton:
+        return {SqlParamValue::Ok, checkedText<RadioButtonBlock>(*source)};
+    case otListBox:
+    case otComboBox:
+        return valueOf(QStringLiteral("[Value]"));
+    case otMemo: {
+        QString text;
+        if (const auto* memo = dynamic_cast<const MemoBlock*>(source->Block.get()))
+            for (const QString& line : memo->Lines)
+                text += line + QStringLiteral("\r\n");
+        return {SqlParamValue::Ok, text};
+    }
+    case otSpinEdit:
+        return valueOf(QStringLiteral("[AsString]"));
+    case otDateTimePicker:
+        return valueOf(QStringLiteral("[FormatString]"));
+    case otDBQuery:
+    case otDBTable:
+        if (data::DatasetObject* object = data::datasetObjectOf(*source))
+            return data::DatasetParamValue(*object, param.FieldName);
+        return {SqlParamValue::DatasetNotActive, {}};
+    default:
+        return {SqlParamValue::NotAParameter, {}};
     }
 }
 

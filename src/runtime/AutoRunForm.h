@@ -6,6 +6,8 @@
 #pragma once
 
 #include "actions/FormWindow.h"
+#include "actions/ObjectIndex.h"
+#include "data/engine/DatasetObject.h"
 #include "model/FormStream.h"
 #include "objects/ObjectControl.h"
 
@@ -140,6 +142,19 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow {
     void refreshObjects(TAuObject& object);
     void refreshListViews(TAuObject& object);
 
+    // The dataset objects after a load: their datasets are built, wired to
+    // their lists, opened when stored as open and linked to their masters.
+    void DoDBObjects();
+    void wireDatasetEvents(TAuObject& object, data::Dataset& dataset);
+    void runDatasetList(const TAuActions& list);
+    void closeDatasets();
+    // Data-bound controls follow the datasets named by their blocks; they
+    // are let go before the tree that holds the datasets is freed.
+    void BindDataObjects(TAuObject& object);
+    void unbindDataObjects(TAuObject& object);
+    // What a parameter's source object yields, by its kind.
+    data::SqlParamValue sqlParamValue(const TSQLParam& param);
+
     void onObjectClick(TAuObject& object);
     void onObjectDblClick(TAuObject& object);
     void onObjectMouseMove(TAuObject& object, const QMouseEvent& mouse);
@@ -152,6 +167,8 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow {
     TAuObject* associatedListView(TAuObject& tree);
 
     TFormModel m_form;
+    ObjectIndex m_index;
+    data::DataContext m_dataContext;
     ActionHost* m_host;
     QWidget* m_client = nullptr; // the client area that holds the root control
     QVBoxLayout* m_clientLayout = nullptr;

@@ -1,10 +1,12 @@
 #include "runtime/ProjectActions.h"
 
 #include "actions/ActionHost.h"
+#include "actions/DataCommands.h"
 #include "actions/FormCommands.h"
 #include "actions/ValueCommands.h"
 #include "model/RoleState.h"
 #include "runtime/AutoRunForm.h"
+#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeHost.h"
 
 namespace dovetrel {
@@ -29,6 +31,19 @@ void runProjectList(const TAuActions& list, bool untilStopped) {
 
 bool DoProjectAction(const TAuAction& action, ActionForm* form) {
     switch (action.Command) {
+    case ctDatabase: {
+        data::DBConnection* connection = data::GetDBConnectionFromName(projectConnections(), action.Param1);
+        if (!connection) return false;
+        if (action.OptionInt == 0) {
+            connection->DoOpen(data::kMessageBoxes);
+            return true;
+        }
+        if (action.OptionInt == 1) {
+            if (connection->connected()) connection->DoClose();
+            return true;
+        }
+        return false;
+    }
     case ctExit:
         // Ends the start list here; a running application closes its forms
         // in reaction (the form dispatcher arms their close timers).
@@ -67,6 +82,7 @@ void InstallRuntimeCommands() {
     // Registered after the form commands: the value family's own handlers of
     // the shell commands serve forms directly.
     registerValueCommands(commandTable());
+    registerDataCommands(commandTable());
     setProjectActionRunner(&DoProjectAction);
 }
 

@@ -8,7 +8,8 @@
 namespace dovetrel {
 
 // Runs one form-independent command on behalf of `form` (nullptr for the
-// project's start and exit lists): Exit sets the stop flag, ShowForm and
+// project's start and exit lists): Database opens or closes a connection of
+// the project, Exit sets the stop flag, ShowForm and
 // ShowFormModal open a project form with `form` as its parent, the shell
 // commands open files, addresses and folders. Any other command has no
 // effect and gives false.

@@ -12,6 +12,7 @@
 #include "runtime/AutoRunForm.h"
 #include "runtime/DesignerBeacon.h"
 #include "runtime/ProjectActions.h"
+#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeHost.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ RuntimeStart StartProject(std::unique_ptr<TAutoRunForm>& mainForm) {
     if (p.isWeb()) return RuntimeStart::StartWebServer;
     InstallRuntimeCommands();
     setApplicationHost(&runtimeActionHost());
+    OpenProjectConnections();
     if (!p.Forms.empty()) {
         mainForm = std::make_unique<TAutoRunForm>();
         TAutoRunForm::setApplicationMainForm(mainForm.get());

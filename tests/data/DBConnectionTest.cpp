@@ -70,16 +70,16 @@ TEST_F(Connections, ConnectionStringsMapToDrivers) {
     for (const Case& c : cases) {
         QString expanded, error;
         ASSERT_TRUE(ExpandEnvironment(c.text, expanded, error)) << error.toStdString();
-        ConnectionSpec spec;
-        ASSERT_TRUE(ParseConnectionString(expanded, spec, error))
+        ConnectionTarget target;
+        ASSERT_TRUE(ParseConnectionString(expanded, target, error))
             << c.text.toStdString() << ": " << error.toStdString();
-        EXPECT_EQ(spec.driver, c.driver) << c.text.toStdString();
-        EXPECT_EQ(spec.databaseName, c.database) << c.text.toStdString();
-        EXPECT_EQ(spec.host, c.host) << c.text.toStdString();
-        EXPECT_EQ(spec.port, c.port) << c.text.toStdString();
-        EXPECT_EQ(spec.userName, c.user) << c.text.toStdString();
-        EXPECT_EQ(spec.password, c.password) << c.text.toStdString();
-        EXPECT_EQ(spec.dialect, c.dialect) << c.text.toStdString();
+        EXPECT_EQ(target.driver, c.driver) << c.text.toStdString();
+        EXPECT_EQ(target.databaseName, c.database) << c.text.toStdString();
+        EXPECT_EQ(target.host, c.host) << c.text.toStdString();
+        EXPECT_EQ(target.port, c.port) << c.text.toStdString();
+        EXPECT_EQ(target.userName, c.user) << c.text.toStdString();
+        EXPECT_EQ(target.password, c.password) << c.text.toStdString();
+        EXPECT_EQ(target.dialect, c.dialect) << c.text.toStdString();
     }
 
     const std::pair<QString, QString> failures[] = {
@@ -92,9 +92,9 @@ TEST_F(Connections, ConnectionStringsMapToDrivers) {
         {"Provider=PostgreSQL;Data Source=h;Port=x;Database=d", "The port \"x\" is not a number."},
     };
     for (const auto& [text, message] : failures) {
-        ConnectionSpec spec;
+        ConnectionTarget target;
         QString error;
-        EXPECT_FALSE(ParseConnectionString(text, spec, error));
+        EXPECT_FALSE(ParseConnectionString(text, target, error));
         EXPECT_EQ(error, message);
     }
 
@@ -105,11 +105,11 @@ TEST_F(Connections, ConnectionStringsMapToDrivers) {
 }
 
 TEST_F(Connections, PasswordsNeverReachMessages) {
-    ConnectionSpec spec;
-    spec.password = QStringLiteral("p@ss word");
-    EXPECT_EQ(WithoutPassword("Password=p@ss word;User ID=u", spec), "Password=********;User ID=u");
-    EXPECT_EQ(WithoutPassword("PWD={x;y};UID=u", ConnectionSpec{}), "PWD=********;UID=u");
-    EXPECT_EQ(WithoutPassword("login failed for p%40ss%20word", spec), "login failed for ********");
+    ConnectionTarget target;
+    target.password = QStringLiteral("p@ss word");
+    EXPECT_EQ(WithoutPassword("Password=p@ss word;User ID=u", target), "Password=********;User ID=u");
+    EXPECT_EQ(WithoutPassword("PWD={x;y};UID=u", ConnectionTarget{}), "PWD=********;UID=u");
+    EXPECT_EQ(WithoutPassword("login failed for p%40ss%20word", target), "login failed for ********");
 
     // A refused server, in each error mode.
     auto c =
@@ -291,18 +291,18 @@ TEST_F(Connections, AccessFilesNeedTheMdbToolsDriver) {
 
     // With the driver installed the file opens read-only through ODBC.
     ASSERT_FALSE(FindOdbcDriver("libmdbodbc").isEmpty()) << "scripts/install-deps installs odbc-mdbtools";
-    ConnectionSpec spec;
+    ConnectionTarget target;
     QString error;
-    ASSERT_TRUE(SpecForDatabaseFile(mdb.fileName(), spec, error)) << error.toStdString();
-    EXPECT_EQ(spec.driver, "QODBC");
-    EXPECT_TRUE(spec.readOnly);
-    EXPECT_TRUE(spec.databaseName.contains("DBQ=" + mdb.fileName()));
+    ASSERT_TRUE(TargetForDatabaseFile(mdb.fileName(), target, error)) << error.toStdString();
+    EXPECT_EQ(target.driver, "QODBC");
+    EXPECT_TRUE(target.readOnly);
+    EXPECT_TRUE(target.databaseName.contains("DBQ=" + mdb.fileName()));
 
     QFile text(path("notes.db"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("hello");
     text.close();
-    EXPECT_FALSE(SpecForDatabaseFile(text.fileName(), spec, error));
+    EXPECT_FALSE(TargetForDatabaseFile(text.fileName(), target, error));
     EXPECT_EQ(error, "The file \"" + text.fileName() + "\" is neither a SQLite nor an Access database.");
 }
 

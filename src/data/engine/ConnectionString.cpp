@@ -42,17 +42,17 @@ QString fileNotFound(const QString& path) {
     return QStringLiteral("Database connection file \"%1\" can not be found.").arg(path);
 }
 
-bool sqliteFileSpec(const QString& fileName, bool readOnly, ConnectionSpec& spec, QString& error) {
+bool sqliteFileTarget(const QString& fileName, bool readOnly, ConnectionTarget& target, QString& error) {
     if (!QFileInfo::exists(fileName)) {
         error = fileNotFound(fileName);
         return false;
     }
-    spec.driver = QStringLiteral("QSQLITE");
-    spec.databaseName = fileName;
-    spec.fileName = fileName;
-    spec.dialect = SqlDialect::SQLite;
-    spec.readOnly = readOnly;
-    if (readOnly) spec.options << QStringLiteral("QSQLITE_OPEN_READONLY");
+    target.driver = QStringLiteral("QSQLITE");
+    target.databaseName = fileName;
+    target.fileName = fileName;
+    target.dialect = SqlDialect::SQLite;
+    target.readOnly = readOnly;
+    if (readOnly) target.options << QStringLiteral("QSQLITE_OPEN_READONLY");
     return true;
 }
 
@@ -70,10 +70,10 @@ SqlDialect odbcDialect(const QString& odbcString) {
     return SqlDialect::Generic;
 }
 
-bool odbcSpec(const QList<std::pair<QString, QString>>& pairs, ConnectionSpec& spec, QString& error) {
+bool odbcTarget(const QList<std::pair<QString, QString>>& pairs, ConnectionTarget& target, QString& error) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
         error = QStringLiteral("The Qt ODBC driver (libqt6sql6-odbc) is not installed.");
-        spec.missingPackage = QStringLiteral("libqt6sql6-odbc");
+        target.missingPackage = QStringLiteral("libqt6sql6-odbc");
         return false;
     }
     QString odbc = valueOf(pairs, {"extendedproperties"});
@@ -97,19 +97,20 @@ bool odbcSpec(const QList<std::pair<QString, QString>>& pairs, ConnectionSpec& s
         error = QStringLiteral("The ODBC connection string names no data source.");
         return false;
     }
-    spec.driver = QStringLiteral("QODBC");
-    spec.databaseName = odbc;
-    spec.password = valueOf(pairs, {"password", "pwd"});
+    target.driver = QStringLiteral("QODBC");
+    target.databaseName = odbc;
+    target.password = valueOf(pairs, {"password", "pwd"});
     const auto inner = SplitConnectionString(odbc);
-    if (spec.password.isEmpty()) spec.password = valueOf(inner, {"pwd", "password"});
-    spec.dialect = odbcDialect(odbc);
-    spec.readOnly = odbc.toLower().contains(QLatin1String("mdb"));
+    if (target.password.isEmpty()) target.password = valueOf(inner, {"pwd", "password"});
+    target.dialect = odbcDialect(odbc);
+    target.readOnly = odbc.toLower().contains(QLatin1String("mdb"));
     return true;
 }
 
-bool postgresSpec(const QList<std::pair<QString, QString>>& pairs, ConnectionSpec& spec, QString& error) {
-    spec.driver = QStringLiteral("QPSQL");
-    spec.dialect = SqlDialect::PostgreSQL;
+bool postgresTarget(const QList<std::pair<QString, QString>>& pairs, ConnectionTarget& target,
+                    QString& error) {
+    target.driver = QStringLiteral("QPSQL");
+    target.dialect = SqlDialect::PostgreSQL;
     QString host = valueOf(pairs, {"host", "server", "datasource", "address", "addr"});
     // "host:port" and "host,port" both name a port.
     const qsizetype sep = std::max(host.lastIndexOf(u','), host.lastIndexOf(u':'));
@@ -117,35 +118,35 @@ bool postgresSpec(const QList<std::pair<QString, QString>>& pairs, ConnectionSpe
         bool ok = false;
         const int port = host.mid(sep + 1).toInt(&ok);
         if (ok) {
-            spec.port = port;
+            target.port = port;
             host = host.left(sep);
         }
     }
-    spec.host = host.trimmed();
+    target.host = host.trimmed();
     const QString port = valueOf(pairs, {"port"});
     if (!port.isEmpty()) {
         bool ok = false;
-        spec.port = port.toInt(&ok);
+        target.port = port.toInt(&ok);
         if (!ok) {
             error = QStringLiteral("The port \"%1\" is not a number.").arg(port);
             return false;
         }
     }
-    spec.databaseName = valueOf(pairs, {"initialcatalog", "database", "location", "dbname"});
-    spec.userName = valueOf(pairs, {"userid", "uid", "user", "username"});
-    spec.password = valueOf(pairs, {"password", "pwd"});
+    target.databaseName = valueOf(pairs, {"initialcatalog", "database", "location", "dbname"});
+    target.userName = valueOf(pairs, {"userid", "uid", "user", "username"});
+    target.password = valueOf(pairs, {"password", "pwd"});
     const QString timeout = valueOf(pairs, {"connecttimeout", "timeout"});
-    if (!timeout.isEmpty()) spec.options << QStringLiteral("connect_timeout=") + timeout;
+    if (!timeout.isEmpty()) target.options << QStringLiteral("connect_timeout=") + timeout;
     const QString ssl = valueOf(pairs, {"sslmode"});
-    if (!ssl.isEmpty()) spec.options << QStringLiteral("sslmode=") + ssl;
-    if (spec.databaseName.isEmpty()) {
+    if (!ssl.isEmpty()) target.options << QStringLiteral("sslmode=") + ssl;
+    if (target.databaseName.isEmpty()) {
         error = QStringLiteral("The connection string names no database (Initial Catalog).");
         return false;
     }
     return true;
 }
 
-bool urlSpec(const QString& text, ConnectionSpec& spec, QString& error, PathResolver resolve) {
+bool urlTarget(const QString& text, ConnectionTarget& target, QString& error, PathResolver resolve) {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid()) {
         error = QStringLiteral("The connection address is not valid.");
@@ -160,30 +161,30 @@ bool urlSpec(const QString& text, ConnectionSpec& spec, QString& error, PathReso
         }
         if (!QDir::isAbsolutePath(path)) path = resolve(u'\\' + path);
         const bool readOnly = QUrlQuery(url).queryItemValue(QStringLiteral("mode")) == QLatin1String("ro");
-        return sqliteFileSpec(path, readOnly, spec, error);
+        return sqliteFileTarget(path, readOnly, target, error);
     }
-    spec.driver = QStringLiteral("QPSQL");
-    spec.dialect = SqlDialect::PostgreSQL;
-    spec.host = url.host();
-    spec.port = url.port(-1);
-    spec.userName = url.userName();
-    spec.password = url.password();
-    spec.databaseName = url.path().mid(1);
+    target.driver = QStringLiteral("QPSQL");
+    target.dialect = SqlDialect::PostgreSQL;
+    target.host = url.host();
+    target.port = url.port(-1);
+    target.userName = url.userName();
+    target.password = url.password();
+    target.databaseName = url.path().mid(1);
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
-        spec.options << key + u'=' + value;
-    if (spec.databaseName.isEmpty()) {
+        target.options << key + u'=' + value;
+    if (target.databaseName.isEmpty()) {
         error = QStringLiteral("The connection address names no database.");
         return false;
     }
     return true;
 }
 
-bool parse(const QString& text, ConnectionSpec& spec, QString& error, PathResolver resolve, int depth) {
-    spec = ConnectionSpec{};
+bool parse(const QString& text, ConnectionTarget& target, QString& error, PathResolver resolve, int depth) {
+    target = ConnectionTarget{};
     const QString trimmed = text.trimmed();
     static const QRegularExpression urlPattern(QStringLiteral("^(postgresql|postgres|sqlite):"),
                                                QRegularExpression::CaseInsensitiveOption);
-    if (urlPattern.match(trimmed).hasMatch()) return urlSpec(trimmed, spec, error, resolve);
+    if (urlPattern.match(trimmed).hasMatch()) return urlTarget(trimmed, target, error, resolve);
 
     const auto pairs = SplitConnectionString(trimmed);
     const QString udl = valueOf(pairs, {"filename"});
@@ -196,7 +197,7 @@ bool parse(const QString& text, ConnectionSpec& spec, QString& error, PathResolv
         if (!ReadUdlFile(resolve(udl), inner, error)) return false;
         QString expanded;
         if (!ExpandEnvironment(inner, expanded, error)) return false;
-        return parse(expanded, spec, error, resolve, depth + 1);
+        return parse(expanded, target, error, resolve, depth + 1);
     }
     const QString provider = valueOf(pairs, {"provider"}).trimmed();
     const QString p = provider.toLower();
@@ -207,7 +208,7 @@ bool parse(const QString& text, ConnectionSpec& spec, QString& error, PathResolv
             error = QStringLiteral("The connection string names no database file (Data Source).");
             return false;
         }
-        return SpecForDatabaseFile(resolve(file), spec, error);
+        return TargetForDatabaseFile(resolve(file), target, error);
     }
     if (p.startsWith(QLatin1String("sqlite")) || p.startsWith(QLatin1String("system.data.sqlite")) ||
         p == QLatin1String("qsqlite")) {
@@ -219,14 +220,14 @@ bool parse(const QString& text, ConnectionSpec& spec, QString& error, PathResolv
         const QString mode = valueOf(pairs, {"mode", "readonly"}).toLower();
         const bool readOnly = mode == QLatin1String("read") || mode == QLatin1String("readonly") ||
                               mode == QLatin1String("true");
-        return sqliteFileSpec(resolve(file), readOnly, spec, error);
+        return sqliteFileTarget(resolve(file), readOnly, target, error);
     }
     if (p.startsWith(QLatin1String("postgres")) || p.startsWith(QLatin1String("pgnp")) ||
         p.startsWith(QLatin1String("npgsql")) || p == QLatin1String("qpsql"))
-        return postgresSpec(pairs, spec, error);
+        return postgresTarget(pairs, target, error);
     if (p.startsWith(QLatin1String("msdasql")) || p == QLatin1String("qodbc") ||
         (p.isEmpty() && (hasKey(pairs, "dsn") || hasKey(pairs, "driver"))))
-        return odbcSpec(pairs, spec, error);
+        return odbcTarget(pairs, target, error);
     if (p.isEmpty())
         error = QStringLiteral("The connection string names no provider.");
     else
@@ -321,12 +322,13 @@ QString ResolveAgainstProjectFolder(const QString& path) {
     return JoinProjectPath(folder, path);
 }
 
-bool ParseConnectionString(const QString& text, ConnectionSpec& spec, QString& error, PathResolver resolve) {
-    return parse(text, spec, error, resolve, 0);
+bool ParseConnectionString(const QString& text, ConnectionTarget& target, QString& error,
+                           PathResolver resolve) {
+    return parse(text, target, error, resolve, 0);
 }
 
-bool SpecForDatabaseFile(const QString& fileName, ConnectionSpec& spec, QString& error) {
-    spec = ConnectionSpec{};
+bool TargetForDatabaseFile(const QString& fileName, ConnectionTarget& target, QString& error) {
+    target = ConnectionTarget{};
     QFile file(fileName);
     if (!file.exists()) {
         error = fileNotFound(fileName);
@@ -340,7 +342,7 @@ bool SpecForDatabaseFile(const QString& fileName, ConnectionSpec& spec, QString&
     const QByteArray head = file.read(32);
     file.close();
     if (head.isEmpty() || head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return sqliteFileSpec(fileName, false, spec, error);
+        return sqliteFileTarget(fileName, false, target, error);
     const QByteArray jet = head.mid(4, 15);
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (jet == "Standard Jet DB" || jet == "Standard ACE DB" || suffix == QLatin1String("mdb") ||
@@ -349,7 +351,7 @@ bool SpecForDatabaseFile(const QString& fileName, ConnectionSpec& spec, QString&
             error = QStringLiteral("The Qt ODBC driver (libqt6sql6-odbc) is not installed; it is needed to "
                                    "open the Access database \"%1\".")
                         .arg(fileName);
-            spec.missingPackage = QStringLiteral("libqt6sql6-odbc");
+            target.missingPackage = QStringLiteral("libqt6sql6-odbc");
             return false;
         }
         const QString driver = FindOdbcDriver(QStringLiteral("libmdbodbc"));
@@ -358,14 +360,14 @@ bool SpecForDatabaseFile(const QString& fileName, ConnectionSpec& spec, QString&
                 QStringLiteral("The MDB Tools ODBC driver (odbc-mdbtools) is not installed; it is needed to "
                                "open the Access database \"%1\".")
                     .arg(fileName);
-            spec.missingPackage = QStringLiteral("odbc-mdbtools");
+            target.missingPackage = QStringLiteral("odbc-mdbtools");
             return false;
         }
-        spec.driver = QStringLiteral("QODBC");
-        spec.databaseName = QStringLiteral("DRIVER={%1};DBQ=%2").arg(driver, odbcValue(fileName));
-        spec.fileName = fileName;
-        spec.dialect = SqlDialect::Generic;
-        spec.readOnly = true;
+        target.driver = QStringLiteral("QODBC");
+        target.databaseName = QStringLiteral("DRIVER={%1};DBQ=%2").arg(driver, odbcValue(fileName));
+        target.fileName = fileName;
+        target.dialect = SqlDialect::Generic;
+        target.readOnly = true;
         return true;
     }
     error = QStringLiteral("The file \"%1\" is neither a SQLite nor an Access database.").arg(fileName);
@@ -425,15 +427,15 @@ bool WriteUdlFile(const QString& fileName, const QString& connectionString, QStr
     return true;
 }
 
-QString WithoutPassword(QString text, const ConnectionSpec& spec) {
+QString WithoutPassword(QString text, const ConnectionTarget& target) {
     static const QRegularExpression assignment(
         QStringLiteral("\\b(password|pwd)(\\s*=\\s*)(\\{[^}]*\\}|[^;]*)"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(assignment, QStringLiteral("\\1\\2") + kMask);
-    if (!spec.password.isEmpty()) {
-        text.replace(spec.password, kMask);
-        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(spec.password));
-        if (encoded != spec.password) text.replace(encoded, kMask);
+    if (!target.password.isEmpty()) {
+        text.replace(target.password, kMask);
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(target.password));
+        if (encoded != target.password) text.replace(encoded, kMask);
     }
     return text;
 }

@@ -16,7 +16,7 @@ enum class SqlDialect {
     Generic,    // plain SELECT only: datasets read through a cursor
 };
 
-struct ConnectionSpec {
+struct ConnectionTarget {
     QString driver;       // "QSQLITE", "QPSQL" or "QODBC"
     QString databaseName; // file path, database name, or the ODBC connection string
     QString host;
@@ -48,12 +48,12 @@ QString ResolveAgainstProjectFolder(const QString& path);
 // Maps a connection string (after ${NAME} expansion) to a driver and its
 // settings. Fails with `error` when the provider is unknown, a key is missing
 // or a file named in it does not exist. "FILE NAME=x.udl" reads the data link file.
-bool ParseConnectionString(const QString& text, ConnectionSpec& spec, QString& error,
+bool ParseConnectionString(const QString& text, ConnectionTarget& target, QString& error,
                            PathResolver resolve = &ResolveAgainstProjectFolder);
 
 // A database file: SQLite by its header (an empty file is a new SQLite
 // database), Access (.mdb/.accdb or a Jet/ACE header) through mdbtools.
-bool SpecForDatabaseFile(const QString& fileName, ConnectionSpec& spec, QString& error);
+bool TargetForDatabaseFile(const QString& fileName, ConnectionTarget& target, QString& error);
 
 // A data link file: UTF-16 text (UTF-8 accepted), an "[oledb]" line, comment
 // lines beginning with ';', and one connection string.
@@ -61,7 +61,7 @@ bool ReadUdlFile(const QString& fileName, QString& connectionString, QString& er
 bool WriteUdlFile(const QString& fileName, const QString& connectionString, QString& error);
 
 // The text with every occurrence of the password replaced, for messages and logs.
-QString WithoutPassword(QString text, const ConnectionSpec& spec);
+QString WithoutPassword(QString text, const ConnectionTarget& target);
 
 // The installed ODBC driver whose library file name contains `libraryPart`
 // ("libmdbodbc"), from the unixODBC driver list (ODBCSYSINI / ODBCINSTINI

@@ -79,38 +79,38 @@ QSqlDatabase DBConnection::database() const {
 }
 
 QString DBConnection::scrub(const QString& text) const {
-    return WithoutPassword(text, m_spec);
+    return WithoutPassword(text, m_target);
 }
 
 bool DBConnection::openDatabase(QString& error) {
-    m_spec = ConnectionSpec{};
+    m_target = ConnectionTarget{};
     QString expanded;
     if (!ExpandEnvironment(m_connectionString, expanded, error)) return false;
-    if (!ParseConnectionString(expanded, m_spec, error)) return false;
-    if (!QSqlDatabase::isDriverAvailable(m_spec.driver)) {
-        error = QStringLiteral("The Qt SQL driver %1 is not installed.").arg(m_spec.driver);
-        m_spec.missingPackage = m_spec.driver;
+    if (!ParseConnectionString(expanded, m_target, error)) return false;
+    if (!QSqlDatabase::isDriverAvailable(m_target.driver)) {
+        error = QStringLiteral("The Qt SQL driver %1 is not installed.").arg(m_target.driver);
+        m_target.missingPackage = m_target.driver;
         return false;
     }
     if (QSqlDatabase::contains(m_qtName) &&
-        QSqlDatabase::database(m_qtName, false).driverName() != m_spec.driver)
+        QSqlDatabase::database(m_qtName, false).driverName() != m_target.driver)
         QSqlDatabase::removeDatabase(m_qtName);
     QSqlDatabase db = QSqlDatabase::contains(m_qtName) ? QSqlDatabase::database(m_qtName, false)
-                                                       : QSqlDatabase::addDatabase(m_spec.driver, m_qtName);
-    db.setDatabaseName(m_spec.databaseName);
-    db.setHostName(m_spec.host);
-    db.setPort(m_spec.port);
-    db.setUserName(m_spec.userName);
-    db.setPassword(m_spec.password);
-    QStringList options = m_spec.options;
+                                                       : QSqlDatabase::addDatabase(m_target.driver, m_qtName);
+    db.setDatabaseName(m_target.databaseName);
+    db.setHostName(m_target.host);
+    db.setPort(m_target.port);
+    db.setUserName(m_target.userName);
+    db.setPassword(m_target.password);
+    QStringList options = m_target.options;
     const int timeout = m_data.ConnectionTimeout;
     if (timeout > 0) {
-        if (m_spec.driver == QLatin1String("QPSQL") &&
+        if (m_target.driver == QLatin1String("QPSQL") &&
             options.filter(QStringLiteral("connect_timeout=")).isEmpty())
             options << QStringLiteral("connect_timeout=%1").arg(timeout);
-        else if (m_spec.driver == QLatin1String("QODBC"))
+        else if (m_target.driver == QLatin1String("QODBC"))
             options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout);
-        else if (m_spec.driver == QLatin1String("QSQLITE"))
+        else if (m_target.driver == QLatin1String("QSQLITE"))
             options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(timeout) * 1000);
     }
     db.setConnectOptions(options.join(u';'));
@@ -143,7 +143,7 @@ bool DBConnection::DoOpen(int errorMessage) {
     }
     if (!SetConnection(errorMessage)) return false;
     QString error;
-    if (!openDatabase(error)) return failOpen(errorMessage, error, !m_spec.missingPackage.isEmpty());
+    if (!openDatabase(error)) return failOpen(errorMessage, error, !m_target.missingPackage.isEmpty());
     m_data.DBConnected = true;
     return true;
 }

@@ -50,9 +50,9 @@ class DBConnection {
     // The string SetConnection built ("Provider=...;Data Source=...", "FILE NAME=...").
     const QString& connectionString() const { return m_connectionString; }
     // What the connection string was mapped to at the last open.
-    const ConnectionSpec& spec() const { return m_spec; }
-    SqlDialect dialect() const { return m_spec.dialect; }
-    bool readOnly() const { return m_spec.readOnly; }
+    const ConnectionTarget& target() const { return m_target; }
+    SqlDialect dialect() const { return m_target.dialect; }
+    bool readOnly() const { return m_target.readOnly; }
     // The Qt SQL connection; valid while connected.
     QSqlDatabase database() const;
     // The provider's message of the last failure, without the password.
@@ -72,7 +72,7 @@ class DBConnection {
     TDBConnectionData m_data;
     QString m_qtName;
     QString m_connectionString;
-    ConnectionSpec m_spec;
+    ConnectionTarget m_target;
     QString m_lastError;
     std::vector<Dataset*> m_datasets;
 };

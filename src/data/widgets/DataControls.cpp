@@ -1,0 +1,748 @@
+#include "data/widgets/DataControls.h"
+
+#include "data/objects/DBListBlocks.h"
+#include "data/widgets/DBGridWidget.h"
+#include "objects/ControlFactories.h"
+#include "objects/inputs/RtfReader.h"
+#include "objects/inputs/RtfWriter.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dovetrel {
+
+using namespace inputs;
+
+using data::Dataset;
+using data::DatasetEvent;
+using data::DatasetState;
+using data::Field;
+
+// ---- the shared binding -------------------------------------------------
+
+DataControl::~DataControl() {
+    if (m_dataset) m_dataset->removeObserver(this);
+    if (m_listDataset && m_listDataset != m_dataset) m_listDataset->removeObserver(this);
+}
+
+void DataControl::bind(Dataset* dataset, Dataset* listDataset) {
+    if (m_dataset) m_dataset->removeObserver(this);
+    if (m_listDataset && m_listDataset != m_dataset) m_listDataset->removeObserver(this);
+    m_dataset = dataset;
+    m_listDataset = listDataset;
+    if (m_dataset) m_dataset->addObserver(this);
+    if (m_listDataset && m_listDataset != m_dataset) m_listDataset->addObserver(this);
+    quietly([this] {
+        showList();
+        showData();
+    });
+}
+
+void DataControl::datasetEvent(Dataset& dataset, DatasetEvent event) {
+    if (m_writing && &dataset == m_dataset) return;
+    quietly([&] {
+        if (&dataset == m_listDataset && event != DatasetEvent::Scrolled &&
+            event != DatasetEvent::StateChanged)
+            showList();
+        if (&dataset == m_dataset) follow(event);
+    });
+}
+
+Field* DataControl::field(const QString& name) const {
+    if (!m_dataset || !m_dataset->active() || name.isEmpty()) return nullptr;
+    return m_dataset->findField(name);
+}
+
+bool DataControl::readOnlyField(const QString& fieldName, bool blockReadOnly) const {
+    const Field* f = field(fieldName);
+    return blockReadOnly || !f || f->readOnly() || m_dataset->readOnly();
+}
+
+bool DataControl::startEdit(Field* f) {
+    if (!f) return false;
+    const DatasetState state = m_dataset->state();
+    if (state == DatasetState::Edit || state == DatasetState::Insert) return true;
+    return m_dataset->edit();
+}
+
+bool DataControl::writeText(const QString& fieldName, const QString& text) {
+    Field* f = field(fieldName);
+    m_writing = true;
+    const bool ok = startEdit(f) && f->setText(text);
+    m_writing = false;
+    return ok;
+}
+
+bool DataControl::writeValue(const QString& fieldName, const QVariant& value) {
+    Field* f = field(fieldName);
+    m_writing = true;
+    const bool ok = startEdit(f) && f->setValue(value);
+    m_writing = false;
+    return ok;
+}
+
+namespace {
+
+// Posts the bound dataset's record when the watched editor loses the focus.
+class LeavePoster final : public QObject {
+  public:
+    LeavePoster(QWidget* editor, std::function<void()> leave) : QObject(editor), m_leave(std::move(leave)) {
+        editor->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) m_leave();
+        return false;
+    }
+
+  private:
+    std::function<void()> m_leave;
+};
+
+} // namespace
+
+void DataControl::postOnLeave(QWidget* editor) {
+    const QPointer<QObject> alive = receiver();
+    new LeavePoster(editor, [this, alive] {
+        if (!alive || !m_dataset || !m_dataset->modified()) return;
+        const DatasetState state = m_dataset->state();
+        if (state == DatasetState::Edit || state == DatasetState::Insert) {
+            if (!m_dataset->post()) {
+                QMessageBox::warning(widget(), QString(), m_dataset->lastError());
+                m_dataset->cancel();
+            }
+        }
+    });
+}
+
+bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listDataset) {
+    auto* data = dynamic_cast<DataControl*>(&control);
+    if (!data) return false;
+    data->bind(dataset, listDataset);
+    return true;
+}
+
+namespace {
+
+template <class Block> class DataFieldControl : public DataControl {
+  protected:
+    using DataControl::DataControl;
+    Block& block() const { return static_cast<Block&>(*object().Block); }
+    Field* boundField() const { return field(block().DataField); }
+    QString shownText(bool display) const {
+        const Field* f = boundField();
+        if (!f) return {};
+        return display ? f->displayText() : f->text();
+    }
+    bool readOnly() const { return readOnlyField(block().DataField, block().ReadOnly); }
+};
+
+Qt::Alignment toAlignment(uint8_t alignment) {
+    switch (alignment) {
+    case data::taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case data::taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// ---- navigator ------------------------------------------------------------
+
+class AuDBNavigator final : public DataControl {
+  public:
+    AuDBNavigator(TAuObject& object, FormContext& form) : DataControl(object, form) {
+        auto* bar = new QWidget;
+        auto* layout = new QHBoxLayout(bar);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        static const char* const kNames[] = {"nbFirst",  "nbPrior", "nbNext", "nbLast",   "nbInsert",
+                                             "nbDelete", "nbEdit",  "nbPost", "nbCancel", "nbRefresh"};
+        static const char16_t* const kGlyphs[] = {u"|\u25C0", u"\u25C0", u"\u25B6", u"\u25B6|", u"+",
+                                                  u"\u2212",  u"\u25B2", u"\u2713", u"\u2717",  u"\u21BB"};
+        for (int i = 0; i < kButtons; ++i) {
+            auto* button = new QToolButton(bar);
+            button->setObjectName(QLatin1String(kNames[i]));
+            button->setText(QString::fromUtf16(kGlyphs[i]));
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            layout->addWidget(button);
+            QObject::connect(button, &QToolButton::clicked, receiver(), [this, i] { press(i); });
+            m_buttons[i] = button;
+        }
+        setWidget(bar);
+    }
+
+  private:
+    static constexpr int kButtons = data::nbRefresh + 1;
+    DBNavigatorBlock& block() const { return static_cast<DBNavigatorBlock&>(*object().Block); }
+
+    void showBlock() override {
+        for (int i = 0; i < kButtons; ++i) {
+            m_buttons[i]->setVisible(block().VisibleButtons & (1 << i));
+            m_buttons[i]->setToolTip(i < block().Hints.size() ? block().Hints[i] : QString());
+        }
+        widget()->setFocusPolicy(block().TabStop ? Qt::StrongFocus : Qt::NoFocus);
+        showData();
+    }
+
+    void showData() override {
+        Dataset* ds = dataset();
+        const bool active = ds && ds->active();
+        const DatasetState state = active ? ds->state() : DatasetState::Inactive;
+        const bool editing = state == DatasetState::Edit || state == DatasetState::Insert;
+        const bool writable = active && !ds->readOnly();
+        const bool enabled[kButtons] = {active && !ds->bof(),
+                                        active && !ds->bof(),
+                                        active && !ds->eof(),
+                                        active && !ds->eof(),
+                                        writable,
+                                        writable && !ds->isEmpty(),
+                                        writable && !editing,
+                                        editing,
+                                        editing,
+                                        active};
+        for (int i = 0; i < kButtons; ++i)
+            m_buttons[i]->setEnabled(enabled[i]);
+    }
+
+    void press(int button) {
+        Dataset* ds = dataset();
+        if (!ds || !ds->active()) return;
+        bool ok = true;
+        switch (button) {
+        case data::nbFirst:
+            ds->first();
+            break;
+        case data::nbPrior:
+            ds->prior();
+            break;
+        case data::nbNext:
+            ds->next();
+            break;
+        case data::nbLast:
+            ds->last();
+            break;
+        case data::nbInsert:
+            ok = ds->insert();
+            break;
+        case data::nbDelete:
+            if (!block().ConfirmDelete ||
+                QMessageBox::question(widget(), QString(), QStringLiteral("Delete record?")) ==
+                    QMessageBox::Yes)
+                ok = ds->remove();
+            break;
+        case data::nbEdit:
+            ok = ds->edit();
+            break;
+        case data::nbPost:
+            ok = ds->post();
+            break;
+        case data::nbCancel:
+            ds->cancel();
+            break;
+        default:
+            ok = ds->refresh();
+            break;
+        }
+        if (!ok) QMessageBox::warning(widget(), QString(), ds->lastError());
+    }
+
+    QToolButton* m_buttons[kButtons] = {};
+};
+
+// ---- text, edit, memo, rich text -------------------------------------------
+
+class AuDBText final : public DataFieldControl<DBTextBlock> {
+  public:
+    AuDBText(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_label = new QLabel);
+        relayMouse(m_label, MouseEventSet::All);
+    }
+
+  private:
+    void showBlock() override {
+        const DBTextBlock& b = block();
+        m_label->setAlignment(toAlignment(b.Alignment) | Qt::AlignTop);
+        if (!b.Transparent) applyBackground(m_label, b.Color);
+        applyFont(m_label, b.Font);
+        m_label->setWordWrap(b.WordWrap);
+        showData();
+    }
+    void showData() override {
+        m_label->setText(shownText(true));
+        if (block().AutoSize) m_label->adjustSize();
+    }
+    QLabel* m_label;
+};
+
+class AuDBEdit final : public DataFieldControl<DBEditBlock> {
+  public:
+    AuDBEdit(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_edit = new QLineEdit);
+        relayMouse(m_edit, MouseEventSet::All);
+        QObject::connect(m_edit, &QLineEdit::textEdited, receiver(), [this](const QString& text) {
+            if (applying()) return;
+            QString cased = text;
+            if (block().CharCase == data::ecUpperCase) cased = text.toUpper();
+            if (block().CharCase == data::ecLowerCase) cased = text.toLower();
+            if (cased != text) quietly([&] { m_edit->setText(cased); });
+            if (!writeText(block().DataField, cased)) quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_edit);
+    }
+
+  private:
+    void showBlock() override {
+        const DBEditBlock& b = block();
+        m_edit->setFrame(b.BorderStyle == data::bsSingle);
+        applyColor(m_edit, b.Color, QPalette::Base);
+        applyFont(m_edit, b.Font);
+        m_edit->setMaxLength(b.MaxLength > 0 ? b.MaxLength : 32767);
+        applyTabStop(m_edit, b.TabStop);
+        showData();
+    }
+    void showData() override {
+        const bool focused = m_edit->hasFocus() && dataset() && dataset()->state() != DatasetState::Browse;
+        m_edit->setText(shownText(focused));
+        m_edit->setReadOnly(readOnly());
+    }
+    QLineEdit* m_edit;
+};
+
+class AuDBMemo final : public DataFieldControl<DBMemoBlock> {
+  public:
+    AuDBMemo(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_memo = new QPlainTextEdit);
+        relayMouse(m_memo, MouseEventSet::All);
+        QObject::connect(m_memo, &QPlainTextEdit::textChanged, receiver(), [this] {
+            if (applying()) return;
+            if (!writeText(block().DataField, m_memo->toPlainText())) quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_memo);
+    }
+
+  private:
+    void showBlock() override {
+        const DBMemoBlock& b = block();
+        applyBorder(m_memo, b.BorderStyle);
+        applyColor(m_memo, b.Color, QPalette::Base);
+        applyFont(m_memo, b.Font);
+        const bool horizontal = b.ScrollBars == data::ssHorizontal || b.ScrollBars == data::ssBoth;
+        const bool vertical = b.ScrollBars == data::ssVertical || b.ScrollBars == data::ssBoth;
+        m_memo->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        m_memo->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        m_memo->setLineWrapMode(b.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        applyTabStop(m_memo, b.TabStop);
+        showData();
+    }
+    void showData() override {
+        const QString text = block().AutoDisplay ? shownText(false) : QString();
+        if (text != m_memo->toPlainText()) m_memo->setPlainText(text);
+        m_memo->setReadOnly(readOnly());
+    }
+    QPlainTextEdit* m_memo;
+};
+
+class AuDBRichText final : public DataFieldControl<DBRichTextBlock> {
+  public:
+    AuDBRichText(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_edit = new QTextEdit);
+        relayMouse(m_edit, MouseEventSet::All);
+        QObject::connect(m_edit, &QTextEdit::textChanged, receiver(), [this] {
+            if (applying()) return;
+            if (!writeText(block().DataField, QString::fromLatin1(writeRtf(*m_edit->document()))))
+                quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_edit);
+    }
+
+  private:
+    void showBlock() override {
+        const DBRichTextBlock& b = block();
+        applyBorder(m_edit, b.BorderStyle);
+        applyColor(m_edit, b.Color, QPalette::Base);
+        const bool horizontal = b.ScrollBars == data::ssHorizontal || b.ScrollBars == data::ssBoth;
+        const bool vertical = b.ScrollBars == data::ssVertical || b.ScrollBars == data::ssBoth;
+        const Qt::ScrollBarPolicy off = b.HideScrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : off);
+        m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : off);
+        m_edit->setLineWrapMode(b.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        applyTabStop(m_edit, b.TabStop);
+        showData();
+    }
+    void showData() override {
+        const QByteArray bytes = (block().AutoDisplay ? shownText(false) : QString()).toLatin1();
+        if (isRtf(bytes))
+            readRtf(bytes, *m_edit->document());
+        else
+            m_edit->setPlainText(QString::fromLatin1(bytes));
+        m_edit->setReadOnly(readOnly());
+    }
+    QTextEdit* m_edit;
+};
+
+// ---- image ----------------------------------------------------------------
+
+class AuDBImage final : public DataFieldControl<DBImageBlock> {
+  public:
+    AuDBImage(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_label = new QLabel);
+        relayMouse(m_label, MouseEventSet::All);
+    }
+
+  private:
+    void showBlock() override {
+        const DBImageBlock& b = block();
+        applyBorder(m_label, b.BorderStyle);
+        applyBackground(m_label, b.Color);
+        m_label->setAlignment(b.Center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        m_label->setScaledContents(b.Stretch);
+        applyTabStop(m_label, b.TabStop);
+        showData();
+    }
+    void showData() override {
+        const Field* f = boundField();
+        QImage image;
+        if (f && block().AutoDisplay) image.loadFromData(f->value().toByteArray());
+        m_label->setPixmap(QPixmap::fromImage(image));
+    }
+    QLabel* m_label;
+};
+
+// ---- check box and radio group --------------------------------------------
+
+class AuDBCheckBox final : public DataFieldControl<DBCheckBoxBlock> {
+  public:
+    AuDBCheckBox(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_box = new QCheckBox);
+        relayMouse(m_box, MouseEventSet::All);
+        QObject::connect(m_box, &QCheckBox::toggled, receiver(), [this](bool checked) {
+            if (applying()) return;
+            const Field* f = boundField();
+            const bool ok = f && f->dataType() == data::ftBoolean
+                                ? writeValue(block().DataField, checked)
+                                : writeText(block().DataField, checked ? checkedValue() : uncheckedValue());
+            if (!ok) quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_box);
+    }
+
+  private:
+    // The first of the values separated by ';' is the one written.
+    QString checkedValue() const { return block().ValueChecked.section(u';', 0, 0); }
+    QString uncheckedValue() const { return block().ValueUnchecked.section(u';', 0, 0); }
+
+    void showBlock() override {
+        const DBCheckBoxBlock& b = block();
+        m_box->setText(b.Caption);
+        m_box->setLayoutDirection(b.Alignment == data::taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+        applyBackground(m_box, b.Color);
+        applyFont(m_box, b.Font);
+        applyTabStop(m_box, b.TabStop);
+        showData();
+    }
+    void showData() override {
+        const Field* f = boundField();
+        bool checked = false;
+        if (f && !f->isNull()) {
+            if (f->dataType() == data::ftBoolean)
+                checked = f->asBoolean();
+            else
+                checked = block().ValueChecked.split(u';').contains(f->text(), Qt::CaseInsensitive);
+        }
+        m_box->setChecked(checked);
+        m_box->setEnabled(!readOnly() || !dataset());
+        m_box->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly());
+    }
+    QCheckBox* m_box;
+};
+
+class AuDBRadioGroup final : public DataFieldControl<DBRadioGroupBlock> {
+  public:
+    AuDBRadioGroup(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_group = new QGroupBox);
+        new QVBoxLayout(m_group);
+        m_buttons = new QButtonGroup(m_group);
+        relayMouse(m_group, MouseEventSet::ClickHover);
+        QObject::connect(m_buttons, &QButtonGroup::idClicked, receiver(), [this](int id) {
+            if (applying()) return;
+            if (!writeText(block().DataField, valueOf(id))) quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_group);
+    }
+
+  private:
+    QString valueOf(int item) const {
+        const DBRadioGroupBlock& b = block();
+        return item < b.Values.size() ? b.Values[item] : b.Items.value(item);
+    }
+
+    void showBlock() override {
+        const DBRadioGroupBlock& b = block();
+        m_group->setTitle(b.Caption);
+        applyBackground(m_group, b.Color);
+        applyFont(m_group, b.Font);
+        for (QAbstractButton* button : m_buttons->buttons())
+            delete button;
+        for (int i = 0; i < b.Items.size(); ++i) {
+            auto* button = new QRadioButton(b.Items[i], m_group);
+            applyTabStop(button, b.TabStop);
+            m_group->layout()->addWidget(button);
+            m_buttons->addButton(button, i);
+            postOnLeave(button);
+        }
+        showData();
+    }
+    void showData() override {
+        const QString text = shownText(false);
+        int checked = -1;
+        if (boundField())
+            for (int i = 0; i < block().Items.size() && checked < 0; ++i)
+                if (valueOf(i) == text) checked = i;
+        m_buttons->setExclusive(false);
+        for (QAbstractButton* button : m_buttons->buttons())
+            button->setChecked(m_buttons->id(button) == checked);
+        m_buttons->setExclusive(true);
+        for (QAbstractButton* button : m_buttons->buttons())
+            button->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly());
+    }
+    QGroupBox* m_group;
+    QButtonGroup* m_buttons;
+};
+
+// ---- list box and combo box -----------------------------------------------
+
+class AuDBListBox final : public DataFieldControl<DBListBoxBlock> {
+  public:
+    AuDBListBox(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_list = new QListWidget);
+        relayMouse(m_list, MouseEventSet::All);
+        QObject::connect(m_list, &QListWidget::currentTextChanged, receiver(), [this](const QString& text) {
+            if (applying() || readOnly()) return;
+            if (!writeText(block().DataField, text)) quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_list);
+    }
+
+  private:
+    void showBlock() override {
+        const DBListBoxBlock& b = block();
+        applyBorder(m_list, b.BorderStyle);
+        applyColor(m_list, b.Color, QPalette::Base);
+        applyFont(m_list, b.Font);
+        m_list->clear();
+        m_list->addItems(b.Items);
+        applyTabStop(m_list, b.TabStop);
+        showData();
+    }
+    void showData() override {
+        const QList<QListWidgetItem*> found =
+            boundField() ? m_list->findItems(shownText(false), Qt::MatchExactly) : QList<QListWidgetItem*>();
+        m_list->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+    }
+    QListWidget* m_list;
+};
+
+class AuDBComboBox final : public DataFieldControl<DBComboBoxBlock> {
+  public:
+    AuDBComboBox(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_combo = new QComboBox);
+        relayMouse(m_combo, MouseEventSet::All);
+        QObject::connect(m_combo, &QComboBox::currentTextChanged, receiver(), [this](const QString& text) {
+            if (applying()) return;
+            if (!writeText(block().DataField, text)) quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_combo);
+    }
+
+  private:
+    void showBlock() override {
+        const DBComboBoxBlock& b = block();
+        m_combo->setEditable(b.Style == data::csDropDown || b.Style == data::csSimple);
+        if (m_combo->lineEdit()) postOnLeave(m_combo->lineEdit());
+        applyColor(m_combo, b.Color, QPalette::Base);
+        applyFont(m_combo, b.Font);
+        m_combo->setMaxVisibleItems(qMax(1, b.DropDownCount));
+        m_combo->clear();
+        m_combo->addItems(b.Items);
+        applyTabStop(m_combo, b.TabStop);
+        showData();
+    }
+    void showData() override {
+        const QString text = shownText(false);
+        const int index = boundField() ? m_combo->findText(text) : -1;
+        m_combo->setCurrentIndex(index);
+        if (m_combo->isEditable()) m_combo->setEditText(boundField() ? text : QString());
+        m_combo->setEnabled(!readOnly() || !dataset());
+    }
+    QComboBox* m_combo;
+};
+
+// ---- lookup list box and combo box ----------------------------------------
+
+// The keys and shown texts of the list dataset's rows.
+struct LookupRows {
+    QVariantList keys;
+    QStringList texts;
+
+    void read(Dataset* list, const QString& keyField, const QString& listField, int listFieldIndex) {
+        keys.clear();
+        texts.clear();
+        if (!list || !list->active()) return;
+        const Field* key = list->findField(keyField);
+        const QStringList shown = listField.split(u';', Qt::SkipEmptyParts);
+        const Field* text = list->findField(
+            shown.isEmpty() ? keyField : shown.value(qBound(0, listFieldIndex, int(shown.size()) - 1)));
+        if (!key || !text) return;
+        // A list shows all its choices: read the list dataset to its end.
+        for (qint64 before = -1; list->loadedRowCount() > before;) {
+            before = list->loadedRowCount();
+            list->fetchMore(1024);
+        }
+        for (qint64 row = 0; row < list->loadedRowCount(); ++row) {
+            keys << list->valueAt(row, *key);
+            texts << list->displayTextAt(row, *text);
+        }
+    }
+    int indexOf(const QVariant& key) const {
+        for (int i = 0; i < keys.size(); ++i)
+            if (!key.isNull() && keys[i] == key) return i;
+        return -1;
+    }
+};
+
+class AuDBLookupListBox final : public DataFieldControl<DBLookupListBoxBlock> {
+  public:
+    AuDBLookupListBox(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_list = new QListWidget);
+        relayMouse(m_list, MouseEventSet::All);
+        QObject::connect(m_list, &QListWidget::currentRowChanged, receiver(), [this](int row) {
+            if (applying() || row < 0 || readOnly()) return;
+            if (!writeValue(block().DataField, m_rows.keys.value(row))) quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_list);
+    }
+
+  private:
+    void showBlock() override {
+        const DBLookupListBoxBlock& b = block();
+        applyBorder(m_list, b.BorderStyle);
+        applyColor(m_list, b.Color, QPalette::Base);
+        applyFont(m_list, b.Font);
+        applyTabStop(m_list, b.TabStop);
+        showList();
+        showData();
+    }
+    void showList() override {
+        const DBLookupListBoxBlock& b = block();
+        m_rows.read(listDataset(), b.KeyField, b.ListField, b.ListFieldIndex);
+        m_list->clear();
+        m_list->addItems(m_rows.texts);
+    }
+    void showData() override {
+        const Field* f = boundField();
+        m_list->setCurrentRow(f ? m_rows.indexOf(f->value()) : -1);
+    }
+    QListWidget* m_list;
+    LookupRows m_rows;
+};
+
+class AuDBLookupComboBox final : public DataFieldControl<DBLookupComboBoxBlock> {
+  public:
+    AuDBLookupComboBox(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+        setWidget(m_combo = new QComboBox);
+        relayMouse(m_combo, MouseEventSet::All);
+        QObject::connect(m_combo, &QComboBox::currentIndexChanged, receiver(), [this](int row) {
+            if (applying() || row < 0) return;
+            if (!writeValue(block().DataField, m_rows.keys.value(row))) quietly([this] { showData(); });
+            raise(ObjectEvent::Change);
+        });
+        postOnLeave(m_combo);
+    }
+
+  private:
+    void showBlock() override {
+        const DBLookupComboBoxBlock& b = block();
+        applyColor(m_combo, b.Color, QPalette::Base);
+        applyFont(m_combo, b.Font);
+        m_combo->setMaxVisibleItems(qMax(1, b.DropDownRows));
+        applyTabStop(m_combo, b.TabStop);
+        showList();
+        showData();
+    }
+    void showList() override {
+        const DBLookupComboBoxBlock& b = block();
+        m_rows.read(listDataset(), b.KeyField, b.ListField, b.ListFieldIndex);
+        m_combo->clear();
+        m_combo->addItems(m_rows.texts);
+    }
+    void showData() override {
+        const Field* f = boundField();
+        m_combo->setCurrentIndex(f ? m_rows.indexOf(f->value()) : -1);
+        m_combo->setEnabled(!readOnly() || !dataset());
+    }
+    QComboBox* m_combo;
+    LookupRows m_rows;
+};
+
+template <class Control> ControlPtr make(TAuObject& object, FormContext& form) {
+    return std::make_unique<Control>(object, form);
+}
+
+} // namespace
+
+ControlPtr makeDataControl(TAuObject& object, FormContext& form) {
+    switch (object.ObjectType) {
+    case otDBNavigator:
+        return make<AuDBNavigator>(object, form);
+    case otDBGrid:
+        return makeDBGridControl(object, form);
+    case otDBText:
+        return make<AuDBText>(object, form);
+    case otDBEdit:
+        return make<AuDBEdit>(object, form);
+    case otDBMemo:
+        return make<AuDBMemo>(object, form);
+    case otDBCheckBox:
+        return make<AuDBCheckBox>(object, form);
+    case otDBListBox:
+        return make<AuDBListBox>(object, form);
+    case otDBComboBox:
+        return make<AuDBComboBox>(object, form);
+    case otDBRadioGroup:
+        return make<AuDBRadioGroup>(object, form);
+    case otDBLookupListBox:
+        return make<AuDBLookupListBox>(object, form);
+    case otDBLookupComboBox:
+        return make<AuDBLookupComboBox>(object, form);
+    case otDBRichText:
+        return make<AuDBRichText>(object, form);
+    case otDBImage:
+        return make<AuDBImage>(object, form);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace dovetrel

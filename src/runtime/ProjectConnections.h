@@ -1,0 +1,15 @@
+// The database connections of the desktop project: one list for the
+// designer and a built application, in the project's stored order.
+#pragma once
+
+#include "data/engine/DBConnection.h"
+
+namespace dovetrel {
+
+data::DBConnectionList& projectConnections();
+
+// Builds the list again from the project's stored connections and opens
+// those stored as connected, with message boxes on failure.
+void OpenProjectConnections();
+
+} // namespace dovetrel
