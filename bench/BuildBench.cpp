@@ -5,6 +5,7 @@
 //         project (form streams copied from the project file) + the desktop
 //         entry and its picture
 // cp    = one `cp` process copying the program and the project file
+#include "BenchProject.h"
 #include "build/Compile.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
@@ -31,37 +32,11 @@ constexpr int kForms = 50;
 constexpr int kObjectsPerForm = 300;
 constexpr int kRuns = 7;
 
-std::vector<TObjectType> availableKinds() {
-    std::vector<TObjectType> kinds;
-    for (int k = 0; k < kObjectTypeCount; ++k)
-        if (CreateObjectBlock(TObjectType(k))) kinds.push_back(TObjectType(k));
-    return kinds;
-}
-
-TAuObject* addObject(TAuObject& parent, TObjectType kind) {
-    auto o = NewAuObject();
-    o->ObjectType = kind;
-    o->ObjectName = FreeObjectName(&parent, kind);
-    o->Block = CreateObjectBlock(kind);
-    o->Block->initNew(o->ObjectName);
-    o->Hint = QStringLiteral("hint for ") + o->ObjectName;
-    return parent.appendChild(std::move(o));
-}
-
-// Panels of ten objects each, so that trees have depth as real forms do.
-void addForms(const std::vector<TObjectType>& kinds) {
-    size_t next = 0;
-    for (int f = 0; f < kForms; ++f) {
+// The benchmark's forms, stored into the project as the designer stores them.
+void addForms() {
+    for (TFormModel& form : bench::makeForms(kForms, kObjectsPerForm)) {
         auto record = std::make_unique<TFormData>();
-        record->FormName = QStringLiteral("Form%1").arg(f + 1);
-        TFormModel form = InitForm(record->FormName, false);
-        int made = 0;
-        while (made < kObjectsPerForm) {
-            TAuObject* panel = addObject(*form.Root, otPanel);
-            ++made;
-            for (int i = 0; i < 9 && made < kObjectsPerForm; ++i, ++made)
-                addObject(*panel, kinds[next++ % kinds.size()]);
-        }
+        record->FormName = form.Settings.Caption;
         if (!StoreFormData(*record, form)) std::abort();
         project().Forms.push_back(std::move(record));
     }
@@ -124,12 +99,11 @@ int main() {
     QTemporaryDir dir;
     const QString projectFile = dir.filePath(QStringLiteral("big.qmkprj"));
     const QString program = QStringLiteral(QUELLMAKER_BIN);
-    const auto kinds = availableKinds();
 
     ResetProject(false, false);
     project().AppTitle = QStringLiteral("Build benchmark");
     project().AppIconFileStream = iconFile();
-    addForms(kinds);
+    addForms();
     if (!SaveProjectToFile(projectFile, QString()) || !LoadProjectFile(projectFile)) std::abort();
 
     BuildOptions options;
@@ -147,8 +121,8 @@ int main() {
         if (QProcess::execute(QStringLiteral("cp"), {program, projectFile, copies}) != 0) std::abort();
     });
 
-    std::printf("program %.1f MB, project: %d forms x %d objects from %zu kinds, %.1f MB\n",
-                double(QFileInfo(program).size()) / 1e6, kForms, kObjectsPerForm, kinds.size(),
+    std::printf("program %.1f MB, project: %d forms x %d objects from %d kinds, %.1f MB\n",
+                double(QFileInfo(program).size()) / 1e6, kForms, kObjectsPerForm, bench::kindCount(),
                 double(QFileInfo(projectFile).size()) / 1e6);
     std::printf("cp     %8.1f ms\n", cp * 1e3);
     std::printf("build  %8.1f ms  (%.2fx cp; target 2x)\n", build * 1e3, build / cp);
