@@ -225,13 +225,9 @@ TEST(EffectBlocks, CutDataIsReportedByTheInnermostRoutine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.routine);
-        test::RecordingSink sink;
-        auto block = makeEffectBlock(c.kind);
-        StreamReader r(c.data);
-        EXPECT_FALSE(ReadObjectBlock(r, *block));
-        ASSERT_EQ(sink.messages.size(), 1);
-        EXPECT_TRUE(sink.messages[0].startsWith(QStringLiteral("Error: "))) << sink.messages[0].toStdString();
-        EXPECT_TRUE(sink.messages[0].endsWith(c.routine)) << sink.messages[0].toStdString();
+        const QString message = test::readBlockFailure(c.kind, c.data);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Error: "))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(c.routine)) << message.toStdString();
     }
 }
 
