@@ -8,6 +8,7 @@
 #include "platform/Environment.h"
 #include "platform/QtMessageSink.h"
 #include "runtime/AutoRunForm.h"
+#include "runtime/ProjectConnections.h"
 #include "runtime/Startup.h"
 
 #include <QApplication>
@@ -118,6 +119,9 @@ int renderForm(const QStringList& args) {
                 : QStringLiteral("%1: the project has no form named \"%2\"").arg(file, formName));
         return kFailed;
     }
+    // Data forms show their records: connections saved as connected open,
+    // as they do when the application starts.
+    OpenProjectConnections();
     TAutoRunForm window;
     window.setRunsActions(false);
     if (!LoadFormData(*project().Forms[size_t(index)], window, false)) return kFailed;
