@@ -120,6 +120,18 @@ bool roundTripsExactly(ObjectBlock& block, QByteArray* first, QByteArray* second
     return a == b;
 }
 
+void expectNonDefaultRoundTrip(TObjectType kind, int seed) {
+    SCOPED_TRACE(kindInfo(kind).enumName);
+    auto block = CreateObjectBlock(kind);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->kind(), kind);
+    const QByteArray defaults = blockBytes(*block);
+    fillNonDefault(*block, seed);
+    QByteArray written;
+    EXPECT_TRUE(roundTripsExactly(*block, &written)); // and the reader stopped at the end
+    EXPECT_NE(hex(written), hex(defaults));
+}
+
 QString readBlockFailure(TObjectType kind, const QByteArray& data) {
     RecordingSink sink;
     auto block = CreateObjectBlock(kind);

@@ -22,6 +22,10 @@ QByteArray subBlockBytes(SubBlock& block);
 // returns true when both byte forms are identical.
 bool roundTripsExactly(ObjectBlock& block, QByteArray* first = nullptr, QByteArray* second = nullptr);
 
+// A block of `kind` filled with non-default values (from `seed`) round-trips
+// exactly, the reader stops at its end, and its bytes differ from a new block's.
+void expectNonDefaultRoundTrip(TObjectType kind, int seed = 1);
+
 // Reads `data` as a block of `kind`, expecting the read to fail with exactly
 // one box, and gives that box's "caption: text".
 QString readBlockFailure(TObjectType kind, const QByteArray& data);

@@ -35,15 +35,8 @@ constexpr int kFadeParamBytes = 4 + 26;
 
 TEST(EffectBlocks, EveryKindRoundTripsWithNonDefaultValues) {
     for (TObjectType kind : kEffectKinds) {
-        SCOPED_TRACE(kindInfo(kind).enumName);
-        auto block = makeEffectBlock(kind);
-        ASSERT_TRUE(block);
-        EXPECT_EQ(block->kind(), kind);
-        const QByteArray defaults = test::blockBytes(*block);
-        test::fillNonDefault(*block);
-        QByteArray written;
-        EXPECT_TRUE(test::roundTripsExactly(*block, &written)); // and the reader stopped at the end
-        EXPECT_NE(test::hex(written), test::hex(defaults));
+        EXPECT_TRUE(makeEffectBlock(kind)) << kindInfo(kind).enumName;
+        test::expectNonDefaultRoundTrip(kind);
     }
     EXPECT_FALSE(makeEffectBlock(otShape));
     EXPECT_FALSE(makeEffectBlock(otImage));

@@ -47,13 +47,7 @@ TEST(MediaBlocks, FactoryMakesEveryMediaKindAndNothingElse) {
 
 TEST(MediaBlocks, NonDefaultValuesRoundTripExactly) {
     for (TObjectType kind : kMediaKinds) {
-        SCOPED_TRACE(kindInfo(kind).enumName);
-        auto fresh = CreateObjectBlock(kind);
-        auto block = CreateObjectBlock(kind);
-        test::fillNonDefault(*block, 3);
-        QByteArray first;
-        EXPECT_TRUE(test::roundTripsExactly(*block, &first));
-        EXPECT_NE(first, test::blockBytes(*fresh));
+        test::expectNonDefaultRoundTrip(kind, 3);
     }
 }
 

@@ -35,15 +35,8 @@ QByteArray withVersion(QByteArray block, int32_t version) {
 
 TEST(PictureBlocks, EveryKindRoundTripsWithNonDefaultValues) {
     for (TObjectType kind : kPictureKinds) {
-        SCOPED_TRACE(kindInfo(kind).enumName);
-        auto block = makePictureBlock(kind);
-        ASSERT_TRUE(block);
-        EXPECT_EQ(block->kind(), kind);
-        const QByteArray defaults = test::blockBytes(*block);
-        test::fillNonDefault(*block);
-        QByteArray written;
-        EXPECT_TRUE(test::roundTripsExactly(*block, &written)); // and the reader stopped at the end
-        EXPECT_NE(test::hex(written), test::hex(defaults));
+        EXPECT_TRUE(makePictureBlock(kind)) << kindInfo(kind).enumName;
+        test::expectNonDefaultRoundTrip(kind);
     }
     EXPECT_FALSE(makePictureBlock(otPanel));
     EXPECT_FALSE(makePictureBlock(otFadeButton));

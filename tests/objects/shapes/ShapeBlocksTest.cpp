@@ -92,13 +92,7 @@ TEST(ShapeBlocks, FactoryMakesEveryShapeKindAndNothingElse) {
 
 TEST(ShapeBlocks, NonDefaultValuesRoundTripExactly) {
     for (TObjectType kind : kShapeKinds) {
-        SCOPED_TRACE(kindInfo(kind).enumName);
-        auto fresh = CreateObjectBlock(kind);
-        auto block = CreateObjectBlock(kind);
-        test::fillNonDefault(*block, 5);
-        QByteArray first;
-        EXPECT_TRUE(test::roundTripsExactly(*block, &first));
-        EXPECT_NE(first, test::blockBytes(*fresh));
+        test::expectNonDefaultRoundTrip(kind, 5);
     }
 }
 
