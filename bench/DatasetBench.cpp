@@ -7,7 +7,11 @@
 // scan     = First, then Next over every record reading its fields
 //            (sqlite3: SELECT * over the whole table, output discarded)
 //
-// and the memory the process holds after each step.
+// and the memory the process holds after each step. With a PostgreSQL server
+// named by DOVETREL_TEST_PG_URL (password in DOVETREL_TEST_PG_PASSWORD, as
+// scripts/test sets them) it also opens a query over 1,000,000 generated
+// rows there and reports the time to the first 50 records and the memory
+// the open query holds.
 #include "data/engine/DBConnection.h"
 #include "data/engine/Dataset.h"
 
@@ -18,6 +22,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -48,6 +53,50 @@ std::unique_ptr<DBConnection> connect(const QString& file) {
     auto c = std::make_unique<DBConnection>(d);
     c->DoOpen(kSilent);
     return c;
+}
+
+// Opens a query of a million rows on the PostgreSQL server and reads its
+// first 50 records; prints the time and the memory taken.
+void postgresQuery() {
+    const QUrl url(qEnvironmentVariable("DOVETREL_TEST_PG_URL"));
+    if (!url.isValid() || url.isEmpty()) {
+        std::printf("PostgreSQL query: DOVETREL_TEST_PG_URL not set, skipped\n");
+        return;
+    }
+    TDBConnectionData d;
+    d.DBConnectionName = QStringLiteral("BenchPg");
+    d.DBConnectionType = dctString;
+    d.DBConnectionString = QStringLiteral("Provider=PostgreSQL;Data Source=%1;Port=%2;Initial Catalog=%3;"
+                                          "User ID=%4;Password=${DOVETREL_TEST_PG_PASSWORD}")
+                               .arg(url.host())
+                               .arg(url.port(5432))
+                               .arg(url.path().mid(1), url.userName());
+    DBConnection c(d);
+    c.DoOpen(kSilent);
+    if (!c.connected()) {
+        std::printf("PostgreSQL query: no connection, skipped\n");
+        return;
+    }
+    const long beforeKb = statusKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    Dataset ds;
+    ds.setConnection(&c);
+    ds.setSql(QStringLiteral("SELECT g AS id, 'customer ' || g AS name, g * 0.25 AS amount "
+                             "FROM generate_series(1, %1) g")
+                  .arg(kRows),
+              {});
+    if (!ds.open()) {
+        std::printf("PostgreSQL query: open failed: %s\n", qPrintable(ds.lastError()));
+        return;
+    }
+    QString text;
+    for (int i = 0; i < 50 && !ds.eof(); ++i, ds.next())
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            text = ds.field(f)->displayText();
+    std::printf("PostgreSQL query of %d rows\n", kRows);
+    std::printf("  open + first 50 records   %9.2f ms   rows in memory %lld   RSS +%ld KB\n",
+                double(t.nsecsElapsed()) / 1e6, qlonglong(ds.rowsInMemory()), statusKb("VmRSS:") - beforeKb);
 }
 
 double median(std::vector<double> v) {
@@ -165,5 +214,6 @@ int main(int argc, char** argv) {
                     median(scan) / median(cliScan));
     }
     std::printf("  peak RSS of the process   %ld KB\n", statusKb("VmHWM:"));
+    postgresQuery();
     return 0;
 }

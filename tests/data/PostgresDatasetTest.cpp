@@ -115,6 +115,34 @@ TEST_F(PostgresDataset, PagesByKeyAndWritesBack) {
     EXPECT_EQ(ds.recordCount(), 100);
 }
 
+TEST_F(PostgresDataset, AQueryStepsItsResultWhileItsConnectionServesOthers) {
+    Dataset q;
+    q.setConnection(db.get());
+    q.setSql(QStringLiteral("SELECT id, name FROM %1 ORDER BY id").arg(table), {});
+    ASSERT_TRUE(q.open()) << q.lastError().toStdString();
+    EXPECT_LT(q.rowsInMemory(), 100) << "opening reads the first rows only";
+
+    // The connection goes on running other statements between the steps:
+    // a write-back of the query itself and another dataset's reads.
+    ASSERT_TRUE(q.edit()) << q.lastError().toStdString();
+    q.fieldByName("name")->setValue("first");
+    ASSERT_TRUE(q.post()) << q.lastError().toStdString();
+    Dataset other;
+    other.setConnection(db.get());
+    other.setSql(QStringLiteral("SELECT count(*) FROM %1").arg(table), {});
+    ASSERT_TRUE(other.open()) << other.lastError().toStdString();
+    EXPECT_EQ(other.field(0)->asLargeInt(), 2500);
+
+    qint64 seen = 1;
+    while (q.next())
+        ++seen;
+    EXPECT_TRUE(q.lastError().isEmpty()) << q.lastError().toStdString();
+    EXPECT_EQ(seen, 2500) << "no row of the stepped result is lost";
+    EXPECT_EQ(q.fieldByName("id")->asLargeInt(), 2500);
+    EXPECT_TRUE(q.first());
+    EXPECT_EQ(q.fieldByName("name")->asString(), "first");
+}
+
 TEST_F(PostgresDataset, QueriesBindValuesAndADroppedConnectionIsReported) {
     Dataset q;
     q.setConnection(db.get());
@@ -133,7 +161,7 @@ TEST_F(PostgresDataset, QueriesBindValuesAndADroppedConnectionIsReported) {
     ASSERT_TRUE(pid.exec("SELECT pg_backend_pid()") && pid.next());
     test::execAll(*admin, {QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.value(0).toInt())});
     EXPECT_FALSE(q.refresh());
-    EXPECT_EQ(q.lastError(), "The connection to the database is closed.");
+    EXPECT_EQ(q.lastError(), "The connection to the database is closed.") << q.lastError().toStdString();
     EXPECT_TRUE(q.active()) << "the dataset stays usable";
     db->DoReopen(kSilent);
     ASSERT_TRUE(db->connected());

@@ -395,6 +395,43 @@ std::optional<QVariant> KeyedSource::lookup(const RowMatch& match, int resultCol
 CursorSource::CursorSource(QSqlDatabase db, SqlDialect dialect, SourceQuery query)
     : m_db(std::move(db)), m_dialect(dialect), m_query(std::move(query)) {}
 
+CursorSource::~CursorSource() {
+    clear();
+}
+
+bool CursorSource::makeCursor(QString& error) {
+    if (m_dialect != SqlDialect::PostgreSQL) {
+        m_cursor.emplace(m_db);
+        return true;
+    }
+    // The server must still answer on the dataset's own connection: a dropped
+    // connection is reported as such, not hidden by the cursor's fresh one.
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("SELECT 1"))) {
+        error = QStringLiteral("The connection to the database is closed.");
+        return false;
+    }
+    static quint64 serial = 0;
+    m_cursorConnection = QStringLiteral("dovetrel-cursor-%1").arg(++serial);
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_db, m_cursorConnection);
+        if (db.open()) {
+            m_cursor.emplace(db);
+            return true;
+        }
+        error = db.lastError().text().trimmed();
+    }
+    releaseCursorDatabase();
+    return false;
+}
+
+void CursorSource::releaseCursorDatabase() {
+    if (m_cursorConnection.isEmpty()) return;
+    QSqlDatabase::database(m_cursorConnection, false).close();
+    QSqlDatabase::removeDatabase(m_cursorConnection);
+    m_cursorConnection.clear();
+}
+
 bool CursorSource::start(QString& error) {
     QString sql;
     QVariantList values;
@@ -412,18 +449,20 @@ bool CursorSource::start(QString& error) {
         values << m_query.whereValues;
         if (!m_query.orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + m_query.orderBy.join(u',');
     }
-    m_cursor.emplace(m_db);
-    // PostgreSQL's driver drops a forward-only result when the connection runs
-    // another statement; its scrollable result stays valid.
-    m_cursor->setForwardOnly(m_dialect != SqlDialect::PostgreSQL);
+    if (!makeCursor(error)) return false;
+    // Forward only, PostgreSQL's driver hands the rows over one by one as
+    // they are stepped instead of reading the whole result first.
+    m_cursor->setForwardOnly(true);
     m_rows.clear();
     m_exhausted = false;
     if (!ExecSql(*m_cursor, sql, values, error)) {
         m_cursor.reset();
+        releaseCursorDatabase();
         return false;
     }
     if (!m_cursor->isSelect()) {
         m_cursor.reset();
+        releaseCursorDatabase();
         error = QStringLiteral("The SQL text returns no rows.");
         return false;
     }
@@ -438,6 +477,7 @@ bool CursorSource::open(QString& error) {
 
 void CursorSource::clear() {
     m_cursor.reset();
+    releaseCursorDatabase();
     m_rows.clear();
     m_exhausted = false;
 }
@@ -454,8 +494,10 @@ bool CursorSource::fetchTo(qint64 position, QString& error) {
             error = m_cursor->lastError().text().trimmed();
             return false;
         }
-        // Releases the statement, and with it SQLite's read lock.
-        m_cursor->finish();
+        // Releases the statement, and with it SQLite's read lock or the
+        // cursor's own connection.
+        m_cursor.reset();
+        releaseCursorDatabase();
     }
     return true;
 }

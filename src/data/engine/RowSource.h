@@ -136,10 +136,16 @@ class KeyedSource final : public RowSource {
     std::vector<RecordBuffer>* m_lastRows = nullptr; // the rows of m_lastPage
 };
 
-// One statement stepped forward; rows visited stay in memory.
+// One statement stepped forward; rows visited stay in memory. On PostgreSQL
+// the statement runs on a connection of its own: the driver streams a
+// forward-only result only while its connection runs nothing else, and the
+// dataset's connection goes on serving write-backs, lookups and other datasets.
 class CursorSource final : public RowSource {
   public:
     CursorSource(QSqlDatabase db, SqlDialect dialect, SourceQuery query);
+    ~CursorSource() override;
+    CursorSource(const CursorSource&) = delete;
+    CursorSource& operator=(const CursorSource&) = delete;
     bool open(QString& error) override;
     RecordBuffer* row(qint64 position, QString& error) override;
     std::optional<qint64> knownCount() const override;
@@ -155,6 +161,9 @@ class CursorSource final : public RowSource {
   private:
     bool start(QString& error);
     bool fetchTo(qint64 position, QString& error);
+    // The statement's query object on the connection it runs on.
+    bool makeCursor(QString& error);
+    void releaseCursorDatabase();
 
     QSqlDatabase m_db;
     SqlDialect m_dialect;
@@ -162,6 +171,7 @@ class CursorSource final : public RowSource {
     std::optional<QSqlQuery> m_cursor;
     std::deque<RecordBuffer> m_rows; // a deque keeps earlier rows in place as it grows
     bool m_exhausted = false;
+    QString m_cursorConnection; // the statement's own connection, while it has one
 };
 
 // Whether a row's value matches a wanted value under the match's options.
