@@ -110,7 +110,6 @@ QString format(const QString& fmt, const DateTimeParts& p, const DateTimeFormats
         switch (uc.unicode()) {
         case u'Y':
             out += count <= 2 ? padded(p.year % 100, 2) : padded(p.year, 4);
-            afterHour = false;
             break;
         case u'M':
             if (afterHour && count <= 2) {
@@ -122,7 +121,6 @@ QString format(const QString& fmt, const DateTimeParts& p, const DateTimeFormats
             } else {
                 out += locale.monthName(p.month, count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             }
-            afterHour = false;
             break;
         case u'D':
             if (count == 1) {
@@ -135,7 +133,6 @@ QString format(const QString& fmt, const DateTimeParts& p, const DateTimeFormats
             } else {
                 out += formatPart(count == 5 ? f.shortDate : f.longDate, p, f, depth);
             }
-            afterHour = false;
             break;
         case u'H': {
             int hour = p.hour;
@@ -144,30 +141,24 @@ QString format(const QString& fmt, const DateTimeParts& p, const DateTimeFormats
                 if (hour == 0) hour = 12;
             }
             out += count == 1 ? QString::number(hour) : padded(hour, 2);
-            afterHour = true;
             break;
         }
         case u'N':
             out += count == 1 ? QString::number(p.minute) : padded(p.minute, 2);
-            afterHour = false;
             break;
         case u'S':
             out += count == 1 ? QString::number(p.second) : padded(p.second, 2);
-            afterHour = false;
             break;
         case u'Z':
             out += count >= 3 ? padded(p.msec, 3) : QString::number(p.msec);
-            afterHour = false;
             break;
         case u'T':
             out += formatPart(count == 1 ? f.shortTime : f.longTime, p, f, depth);
-            afterHour = false;
             break;
         case u'C':
             count = 1;
             out += formatPart(f.shortDate, p, f, depth);
             if (!isTimeOfDayZero(p)) out += u' ' + formatPart(f.longTime, p, f, depth);
-            afterHour = false;
             break;
         case u'A': {
             const bool pm = p.hour >= 12;
@@ -198,6 +189,9 @@ QString format(const QString& fmt, const DateTimeParts& p, const DateTimeFormats
             out += fmt.mid(i, count);
             break;
         }
+        // An m reads as minutes only right after an hour: separators and
+        // quoted text between them do not count, any other letter does.
+        if (c.isLetter()) afterHour = uc == u'H';
         i += count;
     }
     return out;
@@ -348,8 +342,9 @@ DateTimeFormats DateTimeFormats::current() {
     DateTimeFormats f;
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     if (shortDate.contains(QLatin1String("MMM"))) {
+        // Such a locale has no numeric date and so no separator of its own:
+        // the hyphens here are literals, and a format's "/" stays a slash.
         f.shortDate = QStringLiteral("yyyy-mm-dd");
-        f.dateSeparator = u'-';
     } else {
         f.shortDate = lettersFromQtPattern(shortDate);
         // Four-digit years, so that a date written as text reads back the same.

@@ -41,6 +41,13 @@ struct DateTimeFormats {
 QString DateTimeToStr(double value);
 QString DateToStr(double value);
 QString TimeToStr(double value);
+// Letters in either case: d dd the day, ddd dddd its name, ddddd dddddd the
+// short and long date; m mm the month (minutes right after an hour), mmm
+// mmmm its name; yy, or yyyy for three or more; h hh, n nn, s ss, z zzz; t tt
+// the short and long time; c. "am/pm" and "a/p" make the hour before them a
+// 12-hour one and show in the case written; "ampm" shows the locale's texts;
+// "/" and ":" are the locale's separators; quoted text shows as is, and so
+// does any other character. An empty format is "c".
 QString FormatDateTime(const QString& format, double value);
 
 // Reads a date, a time, or a date followed by a time in the locale's order;

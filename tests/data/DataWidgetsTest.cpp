@@ -5,6 +5,7 @@
 #include "data/objects/DBListBlocks.h"
 #include "data/widgets/DBGridWidget.h"
 #include "objects/ObjectControl.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,6 +154,56 @@ TEST_F(DataWidgets, GridShowsItsCustomisedColumns) {
     EXPECT_EQ(model->rowCount(), 0);
     ASSERT_TRUE(ds.open());
     EXPECT_EQ(model->rowCount(), 3);
+}
+
+TEST_F(DataWidgets, GridEditsThroughPickListsAndDeletesOnCtrlDelete) {
+    openTable(ds, "people");
+    auto& grid = dynamic_cast<AuDBGrid&>(add<DBGridBlock>(
+        [](DBGridBlock& b) {
+            DBGridColumnBlock name;
+            name.FieldName = QStringLiteral("name");
+            DBGridColumnBlock size;
+            size.FieldName = QStringLiteral("size");
+            size.PickList = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")};
+            size.DropDownRows = 2;
+            b.Columns = {name, size};
+        },
+        &ds));
+    QTableView* view = grid.view();
+    QAbstractItemModel* model = view->model();
+
+    // The size column edits in a drop-down of its pick list that also takes typed text.
+    view->setCurrentIndex(model->index(0, 1));
+    view->edit(model->index(0, 1));
+    auto* combo = view->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->maxVisibleItems(), 2);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("S"));
+    combo->setCurrentIndex(1);
+    emit view->itemDelegate()->commitData(combo);
+    emit view->itemDelegate()->closeEditor(combo);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(ds.post()) << ds.lastError().toStdString();
+    EXPECT_EQ(scalar("SELECT size FROM people WHERE id = 1").toString(), QStringLiteral("M"));
+
+    // A column without a pick list edits as plain text.
+    view->edit(model->index(0, 0));
+    EXPECT_EQ(view->findChild<QComboBox*>(), nullptr);
+    EXPECT_NE(view->findChild<QLineEdit*>(), nullptr);
+    QTest::keyClick(view->findChild<QLineEdit*>(), Qt::Key_Escape);
+
+    // Ctrl+Delete asks first (the default answer keeps the record), then deletes.
+    test::RecordingSink sink;
+    ASSERT_TRUE(ds.setRecNo(2));
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(sink.messages, QStringList{QStringLiteral("Confirm: Delete record?")});
+    EXPECT_EQ(scalar("SELECT count(*) FROM people").toInt(), 3);
+    grid.block().Options &= ~(1 << dgConfirmDelete);
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(scalar("SELECT count(*) FROM people WHERE name = 'Bob'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM people").toInt(), 2);
 }
 
 TEST_F(DataWidgets, NavigatorMovesItsDatasetAndEnablesItsButtons) {

@@ -5,6 +5,7 @@
 #include "data/engine/DisplayFormat.h"
 #include "data/engine/SqlText.h"
 
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
@@ -103,6 +104,9 @@ TEST(SqlFilters, TranslateToConditionsOnKnownColumns) {
 }
 
 TEST(DisplayFormats, NumbersAndDateTimes) {
+    // The separators and the ddddd and tt of the texts below are the C locale's.
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
     struct Number {
         const char* format;
         double value;
@@ -145,6 +149,7 @@ TEST(DisplayFormats, NumbersAndDateTimes) {
     EXPECT_DOUBLE_EQ(DateTimeToSerial(SerialToDateTime(-1.25)), -1.25);
     EXPECT_DOUBLE_EQ(RoundHalfEven(0.03125, 4), 0.0312);
     EXPECT_DOUBLE_EQ(RoundHalfEven(0.09375, 4), 0.0938);
+    QLocale::setDefault(saved);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "data/engine/DisplayFormat.h"
 
+#include "actions/DateTimeText.h"
+
 #include <QLocale>
 #include <cfenv>
 #include <cmath>
@@ -8,8 +10,6 @@
 namespace dovetrel::data {
 
 namespace {
-
-const QDate kSerialEpoch(1899, 12, 30);
 
 // The sections of a format split at ';' outside quotes.
 QStringList splitSections(const QString& format) {
@@ -172,17 +172,6 @@ QString render(const Layout& l, double value) {
     return out;
 }
 
-QString twoDigits(int v) {
-    return QString::number(v).rightJustified(2, u'0');
-}
-
-int countRun(const QString& f, qsizetype i, QChar c) {
-    int n = 0;
-    while (i + n < f.size() && f[i + n].toLower() == c)
-        ++n;
-    return n;
-}
-
 } // namespace
 
 double RoundHalfEven(double value, int decimals) {
@@ -215,122 +204,20 @@ QString FormatFloat(const QString& format, double value) {
 }
 
 QString FormatDateTime(const QString& format, const QDateTime& value) {
-    const QLocale locale;
-    const QDate date = value.date();
-    const QTime time = value.time();
-    // A 12-hour clock when the format has an am/pm marker.
-    const QString lower = format.toLower();
-    const bool twelve = lower.contains(QLatin1String("am/pm")) || lower.contains(QLatin1String("a/p")) ||
-                        lower.contains(QLatin1String("ampm"));
-    QString out;
-    bool lastWasHour = false;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i];
-        const QChar lc = c.toLower();
-        if (c == u'\'' || c == u'"') {
-            const qsizetype end = format.indexOf(c, i + 1);
-            const qsizetype stop = end < 0 ? format.size() : end;
-            out += format.mid(i + 1, stop - i - 1);
-            i = stop + 1;
-            continue;
-        }
-        if (lower.mid(i, 5) == QLatin1String("am/pm")) {
-            const QString marker = time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
-            out += format[i].isUpper() ? marker.toUpper() : marker;
-            i += 5;
-            continue;
-        }
-        if (lower.mid(i, 3) == QLatin1String("a/p")) {
-            const QString marker = time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
-            out += format[i].isUpper() ? marker.toUpper() : marker;
-            i += 3;
-            continue;
-        }
-        if (lower.mid(i, 4) == QLatin1String("ampm")) {
-            out += time.hour() < 12 ? locale.amText() : locale.pmText();
-            i += 4;
-            continue;
-        }
-        const int run = countRun(format, i, lc);
-        int used = run;
-        if (lc == u'd') {
-            if (run >= 6)
-                out += locale.toString(date, QLocale::LongFormat), used = 6;
-            else if (run == 5)
-                out += FormatDateTime(QStringLiteral("yyyy-mm-dd"), value);
-            else if (run == 4)
-                out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-            else if (run == 3)
-                out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            else if (run == 2)
-                out += twoDigits(date.day());
-            else
-                out += QString::number(date.day());
-        } else if (lc == u'm') {
-            if (lastWasHour && run <= 2)
-                out += run == 2 ? twoDigits(time.minute()) : QString::number(time.minute());
-            else if (run >= 4)
-                out += locale.monthName(date.month(), QLocale::LongFormat), used = 4;
-            else if (run == 3)
-                out += locale.monthName(date.month(), QLocale::ShortFormat);
-            else if (run == 2)
-                out += twoDigits(date.month());
-            else
-                out += QString::number(date.month());
-        } else if (lc == u'y') {
-            out += run <= 2 ? twoDigits(date.year() % 100)
-                            : QString::number(date.year()).rightJustified(4, u'0');
-        } else if (lc == u'h') {
-            int hour = time.hour();
-            if (twelve) hour = hour % 12 == 0 ? 12 : hour % 12;
-            out += run >= 2 ? twoDigits(hour) : QString::number(hour);
-            used = std::min(run, 2);
-        } else if (lc == u'n') {
-            out += run >= 2 ? twoDigits(time.minute()) : QString::number(time.minute());
-            used = std::min(run, 2);
-        } else if (lc == u's') {
-            out += run >= 2 ? twoDigits(time.second()) : QString::number(time.second());
-            used = std::min(run, 2);
-        } else if (lc == u'z') {
-            out += run >= 3 ? QString::number(time.msec()).rightJustified(3, u'0')
-                            : QString::number(time.msec());
-            used = std::min(run, 3);
-        } else if (lc == u't') {
-            out += FormatDateTime(run >= 2 ? QStringLiteral("hh:nn:ss") : QStringLiteral("hh:nn"), value);
-            used = std::min(run, 2);
-        } else if (lc == u'c') {
-            out += FormatDateTime(time == QTime(0, 0) ? QStringLiteral("ddddd") : QStringLiteral("ddddd tt"),
-                                  value);
-            used = 1;
-        } else {
-            out += c;
-            used = 1;
-        }
-        if (lc == u'h')
-            lastWasHour = true;
-        else if (lc.isLetter())
-            lastWasHour = false;
-        i += used;
-    }
-    return out;
+    return dovetrel::FormatDateTime(format, DateTimeToSerial(value));
 }
 
 double DateTimeToSerial(const QDateTime& value) {
-    const qint64 days = kSerialEpoch.daysTo(value.date());
-    const double fraction = value.time().msecsSinceStartOfDay() / 86400000.0;
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+    const QDate date = value.date();
+    const QTime time = value.time();
+    return EncodeDateTime({date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
+                           time.msec()})
+        .value_or(0.0);
 }
 
 QDateTime SerialToDateTime(double serial) {
-    const double days = std::trunc(serial);
-    const double fraction = std::fabs(serial - days);
-    qint64 msecs = std::llround(fraction * 86400000.0);
-    QDate date = kSerialEpoch.addDays(qint64(days));
-    if (msecs >= 86400000) {
-        date = date.addDays(1);
-        msecs -= 86400000;
-    }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    const DateTimeParts p = DecodeDateTime(serial);
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
 }
 
 } // namespace dovetrel::data

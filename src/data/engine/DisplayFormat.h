@@ -18,10 +18,10 @@ QString FormatFloat(const QString& format, double value);
 // digits), with the decimal point of the system's number settings.
 QString FloatToStr(double value);
 
-// d dd ddd dddd, m mm mmm mmmm (minutes after h), yy yyyy, h hh, n nn, s ss,
-// z zzz, am/pm a/p ampm, c t tt ddddd dddddd, "/" and ":", quoted literals.
+// The date-time formatter of the actions, for fields that hold a QDateTime.
 QString FormatDateTime(const QString& format, const QDateTime& value);
 
+// An invalid date-time, or one outside years 1 to 9999, is 0.
 double DateTimeToSerial(const QDateTime& value);
 QDateTime SerialToDateTime(double serial);
 

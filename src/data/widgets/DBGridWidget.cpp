@@ -1,10 +1,13 @@
 #include "data/widgets/DBGridWidget.h"
 
+#include "data/widgets/PickListDelegate.h"
+#include "model/Messages.h"
 #include "objects/QtMapping.h"
 
 #include <QHeaderView>
-#include <QMessageBox>
+#include <QKeyEvent>
 #include <QTableView>
+#include <functional>
 
 namespace dovetrel {
 
@@ -19,6 +22,22 @@ namespace {
 bool hasOption(const DBGridBlock& block, data::TDBGridOption option) {
     return block.Options & (1 << option);
 }
+
+void showDatasetError(const Dataset& dataset) {
+    showMessage(QString(), dataset.lastError(), MessageIcon::Warning);
+}
+
+// A table view whose keys the grid sees first (Ctrl+Delete deletes the record).
+class GridView final : public QTableView {
+  public:
+    std::function<bool(QKeyEvent*)> keyHook;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (keyHook && keyHook(event)) return;
+        QTableView::keyPressEvent(event);
+    }
+};
 
 Qt::Alignment toAlignment(uint8_t alignment) {
     switch (alignment) {
@@ -162,7 +181,7 @@ bool DBGridModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (state != data::DatasetState::Edit && state != data::DatasetState::Insert && !m_dataset->edit())
         return false;
     if (!f->setText(value.toString())) {
-        QMessageBox::warning(nullptr, QString(), m_dataset->lastError());
+        showDatasetError(*m_dataset);
         return false;
     }
     return true;
@@ -183,8 +202,11 @@ void DBGridModel::fetchMore(const QModelIndex& parent) {
 // ---- the control ----------------------------------------------------------
 
 AuDBGrid::AuDBGrid(TAuObject& object, FormContext& form) : DataControl(object, form), m_model(block()) {
-    m_view = new QTableView;
+    auto* view = new GridView;
+    view->keyHook = [this](QKeyEvent* event) { return deleteOnKey(event); };
+    m_view = view;
     m_view->setModel(&m_model);
+    m_view->setItemDelegate(new PickListDelegate(block(), m_view));
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     setWidget(m_view);
     relayMouse(m_view, MouseEventSet::All);
@@ -196,7 +218,7 @@ AuDBGrid::AuDBGrid(TAuObject& object, FormContext& form) : DataControl(object, f
                          // Leaving an edited row posts it, as the platform's grid does.
                          if ((state == data::DatasetState::Edit || state == data::DatasetState::Insert) &&
                              !dataset()->post()) {
-                             QMessageBox::warning(widget(), QString(), dataset()->lastError());
+                             showDatasetError(*dataset());
                              showCurrent();
                              return;
                          }
@@ -262,6 +284,21 @@ void AuDBGrid::follow(DatasetEvent event) {
         showCurrent();
         break;
     }
+}
+
+bool AuDBGrid::deleteOnKey(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Delete || event->modifiers() != Qt::ControlModifier) return false;
+    Dataset* ds = dataset();
+    const DBGridBlock& b = block();
+    if (!ds || !ds->active() || ds->isEmpty() || ds->readOnly() || b.ReadOnly ||
+        !hasOption(b, data::dgEditing))
+        return true;
+    if (hasOption(b, data::dgConfirmDelete) &&
+        showMessage(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), MessageIcon::Question,
+                    MessageButtons::OkCancel, MessageAnswer::Cancel) != MessageAnswer::Ok)
+        return true;
+    if (!ds->remove()) showDatasetError(*ds);
+    return true;
 }
 
 void AuDBGrid::showCurrent() {

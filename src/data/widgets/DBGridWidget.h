@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 
+class QKeyEvent;
 class QTableView;
 
 namespace dovetrel {
@@ -63,6 +64,8 @@ class AuDBGrid final : public DataControl {
     void showData() override;
     void follow(data::DatasetEvent event) override;
     void showCurrent();
+    // Ctrl+Delete deletes the current record, asking first when the options say so.
+    bool deleteOnKey(QKeyEvent* event);
 
     DBGridModel m_model;
     QTableView* m_view;

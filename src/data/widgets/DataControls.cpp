@@ -1,21 +1,33 @@
 #include "data/widgets/DataControls.h"
 
+#include "actions/ActionForm.h"
+#include "actions/ActionHost.h"
 #include "data/objects/DBListBlocks.h"
 #include "data/widgets/DBGridWidget.h"
 #include "objects/ControlFactories.h"
 #include "objects/inputs/RtfReader.h"
 #include "objects/inputs/RtfWriter.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -135,19 +147,6 @@ bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listData
 }
 
 namespace {
-
-template <class Block> class DataFieldControl : public DataControl {
-  protected:
-    using DataControl::DataControl;
-    Block& block() const { return static_cast<Block&>(*object().Block); }
-    Field* boundField() const { return field(block().DataField); }
-    QString shownText(bool display) const {
-        const Field* f = boundField();
-        if (!f) return {};
-        return display ? f->displayText() : f->text();
-    }
-    bool readOnly() const { return readOnlyField(block().DataField, block().ReadOnly); }
-};
 
 Qt::Alignment toAlignment(uint8_t alignment) {
     switch (alignment) {
@@ -358,72 +357,272 @@ class AuDBMemo final : public DataFieldControl<DBMemoBlock> {
     QPlainTextEdit* m_memo;
 };
 
-class AuDBRichText final : public DataFieldControl<DBRichTextBlock> {
-  public:
-    AuDBRichText(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
-        setWidget(m_edit = new QTextEdit);
-        relayMouse(m_edit, MouseEventSet::All);
-        QObject::connect(m_edit, &QTextEdit::textChanged, receiver(), [this] {
-            if (applying()) return;
-            if (!writeText(block().DataField, QString::fromLatin1(writeRtf(*m_edit->document()))))
-                quietly([this] { showData(); });
-            raise(ObjectEvent::Change);
-        });
-        postOnLeave(m_edit);
-    }
+} // namespace
 
-  private:
-    void showBlock() override {
-        const DBRichTextBlock& b = block();
-        applyBorder(m_edit, b.BorderStyle);
-        applyColor(m_edit, b.Color, QPalette::Base);
-        const bool horizontal = b.ScrollBars == data::ssHorizontal || b.ScrollBars == data::ssBoth;
-        const bool vertical = b.ScrollBars == data::ssVertical || b.ScrollBars == data::ssBoth;
-        const Qt::ScrollBarPolicy off = b.HideScrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-        m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : off);
-        m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : off);
-        m_edit->setLineWrapMode(b.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-        applyTabStop(m_edit, b.TabStop);
-        showData();
+// ---- context menus of the rich text and the image ----------------------------
+
+namespace {
+
+// An item of a control's own context menu. Its shortcut also works while the
+// control has the focus, with the enabled state the menu last showed.
+QAction* addMenuItem(QMenu* menu, QWidget* owner, const QString& caption, const QKeySequence& shortcut) {
+    QAction* item = menu->addAction(caption);
+    item->setShortcut(shortcut);
+    item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    owner->addAction(item);
+    return item;
+}
+
+// A popup menu given to the object takes the place of the control's own.
+bool hasObjectMenu(const TAuObject& object) {
+    return object.PopupMenu && !object.PopupMenu->empty();
+}
+
+// Shows `menu` on a context-menu request of `source`; `origin` is the widget
+// whose coordinates the request carries (the viewport of a scroll area).
+void attachPopMenu(ObjectControl& control, QWidget* source, QWidget* origin, QMenu* menu, QObject* receiver) {
+    source->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(source, &QWidget::customContextMenuRequested, receiver,
+                     [&control, origin, menu](const QPoint& at) {
+                         if (!hasObjectMenu(control.object())) menu->popup(origin->mapToGlobal(at));
+                     });
+}
+
+// The file dialogs of the form's action host; Qt's own where the control
+// has no action host (the designer).
+QString chooseFile(ObjectControl& control, const QString& filter) {
+    if (auto* actionForm = dynamic_cast<ActionForm*>(&control.form()))
+        return actionForm->host()
+            .fileDialog(FileDialogKind::Open, filter, QString(), QString())
+            .value_or(QString());
+    return QFileDialog::getOpenFileName(control.widget(), QString(), QString(), filter);
+}
+
+// Every picture format Qt reads, together and one by one.
+QString pictureFilter() {
+    QStringList all, each;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
+        all << pattern;
+        each << QString::fromLatin1(format).toUpper() + QStringLiteral(" (") + pattern + u')';
     }
-    void showData() override {
+    return QStringLiteral("All pictures (") + all.join(u' ') + QStringLiteral(");;") +
+           each.join(QLatin1String(";;"));
+}
+
+// The picture drawn at (0, 0) into a new bitmap of its size; what the
+// picture leaves transparent stays white.
+QImage toBitmap(const QImage& picture) {
+    QImage bitmap(picture.size(), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    QPainter painter(&bitmap);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return bitmap;
+}
+
+// The field keeps a bitmap as the bytes of a BMP file.
+QByteArray bitmapBytes(const QImage& bitmap) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.save(&buffer, "BMP");
+    return data;
+}
+
+} // namespace
+
+// ---- rich text --------------------------------------------------------------
+
+AuDBRichText::AuDBRichText(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+    setWidget(m_edit = new QTextEdit);
+    relayMouse(m_edit, MouseEventSet::All);
+    QObject::connect(m_edit, &QTextEdit::textChanged, receiver(), [this] {
+        if (applying()) return;
+        if (!storeDocument()) quietly([this] { showData(); });
+        raise(ObjectEvent::Change);
+    });
+    postOnLeave(m_edit);
+
+    m_popMenu = new QMenu(m_edit);
+    m_loadItem = addMenuItem(m_popMenu, m_edit, QStringLiteral("Load from File..."), Qt::CTRL | Qt::Key_L);
+    // A shortcut reaches the item even while another popup menu stands in for this one.
+    QObject::connect(m_loadItem, &QAction::triggered, receiver(), [this] {
+        if (!hasObjectMenu(this->object())) loadFromChosenFile();
+    });
+    QObject::connect(m_popMenu, &QMenu::aboutToShow, receiver(), [this] { updateMenu(); });
+    attachPopMenu(*this, m_edit, m_edit->viewport(), m_popMenu, receiver());
+}
+
+void AuDBRichText::updateMenu() {
+    m_loadItem->setEnabled(!block().ReadOnly);
+}
+
+void AuDBRichText::loadFromChosenFile() {
+    const QString file = chooseFile(*this, QStringLiteral("Rich Text Files (*.rtf);;Text Files (*.txt)"));
+    if (!file.isEmpty()) LoadRichTextFromFile(file);
+}
+
+bool AuDBRichText::LoadRichTextFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return LoadRichTextFromStream(file);
+}
+
+bool AuDBRichText::LoadRichTextFromStream(QIODevice& stream) {
+    if (dataset() && !dataset()->edit()) return false;
+    const QByteArray content = stream.readAll();
+    quietly([&] { readRtf(content, *m_edit->document()); });
+    storeDocument();
+    raise(ObjectEvent::Change);
+    return true;
+}
+
+bool AuDBRichText::SaveRichTextToFile(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && SaveRichTextToStream(file);
+}
+
+bool AuDBRichText::SaveRichTextToStream(QIODevice& stream) {
+    const QByteArray rtf = writeRtf(*m_edit->document());
+    return stream.write(rtf) == rtf.size();
+}
+
+bool AuDBRichText::storeDocument() {
+    return writeText(block().DataField, QString::fromLatin1(writeRtf(*m_edit->document())));
+}
+
+void AuDBRichText::showBlock() {
+    const DBRichTextBlock& b = block();
+    applyBorder(m_edit, b.BorderStyle);
+    applyColor(m_edit, b.Color, QPalette::Base);
+    const bool horizontal = b.ScrollBars == data::ssHorizontal || b.ScrollBars == data::ssBoth;
+    const bool vertical = b.ScrollBars == data::ssVertical || b.ScrollBars == data::ssBoth;
+    const Qt::ScrollBarPolicy off = b.HideScrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : off);
+    m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : off);
+    m_edit->setLineWrapMode(b.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    applyTabStop(m_edit, b.TabStop);
+    showData();
+}
+
+void AuDBRichText::showData() {
+    if (dataset() || m_showsData) {
         const QByteArray bytes = (block().AutoDisplay ? shownText(false) : QString()).toLatin1();
         if (isRtf(bytes))
             readRtf(bytes, *m_edit->document());
         else
             m_edit->setPlainText(QString::fromLatin1(bytes));
-        m_edit->setReadOnly(readOnly());
     }
-    QTextEdit* m_edit;
-};
+    m_showsData = dataset() != nullptr;
+    m_edit->setReadOnly(readOnly());
+}
 
 // ---- image ----------------------------------------------------------------
 
-class AuDBImage final : public DataFieldControl<DBImageBlock> {
-  public:
-    AuDBImage(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
-        setWidget(m_label = new QLabel);
-        relayMouse(m_label, MouseEventSet::All);
-    }
+AuDBImage::AuDBImage(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+    setWidget(m_label = new QLabel);
+    relayMouse(m_label, MouseEventSet::All);
 
-  private:
-    void showBlock() override {
-        const DBImageBlock& b = block();
-        applyBorder(m_label, b.BorderStyle);
-        applyBackground(m_label, b.Color);
-        m_label->setAlignment(b.Center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
-        m_label->setScaledContents(b.Stretch);
-        applyTabStop(m_label, b.TabStop);
-        showData();
-    }
-    void showData() override {
+    m_popMenu = new QMenu(m_label);
+    m_loadItem = addMenuItem(m_popMenu, m_label, QStringLiteral("Load from File..."), Qt::CTRL | Qt::Key_L);
+    m_popMenu->addSeparator();
+    m_cutItem = addMenuItem(m_popMenu, m_label, QStringLiteral("Cut"), Qt::CTRL | Qt::Key_X);
+    m_copyItem = addMenuItem(m_popMenu, m_label, QStringLiteral("Copy"), Qt::CTRL | Qt::Key_C);
+    m_pasteItem = addMenuItem(m_popMenu, m_label, QStringLiteral("Paste"), Qt::CTRL | Qt::Key_V);
+    const auto run = [this](QAction* item, auto operation) {
+        QObject::connect(item, &QAction::triggered, receiver(), [this, operation] {
+            if (!hasObjectMenu(this->object())) operation();
+        });
+    };
+    run(m_loadItem, [this] { loadFromChosenFile(); });
+    run(m_cutItem, [this] { CutToClipboard(); });
+    run(m_copyItem, [this] { CopyToClipboard(); });
+    run(m_pasteItem, [this] { PasteFromClipboard(); });
+    QObject::connect(m_popMenu, &QMenu::aboutToShow, receiver(), [this] { updateMenu(); });
+    attachPopMenu(*this, m_label, m_label, m_popMenu, receiver());
+}
+
+void AuDBImage::updateMenu() {
+    const bool writable = !block().ReadOnly;
+    const bool hasPicture = !m_picture.isNull();
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    m_loadItem->setEnabled(writable);
+    m_cutItem->setEnabled(writable && hasPicture);
+    m_copyItem->setEnabled(hasPicture);
+    m_pasteItem->setEnabled(writable && clipboard && clipboard->hasImage());
+}
+
+void AuDBImage::loadFromChosenFile() {
+    const QString file = chooseFile(*this, pictureFilter());
+    if (!file.isEmpty()) LoadImageFromFile(file);
+}
+
+bool AuDBImage::LoadImageFromFile(const QString& fileName) {
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    const QImage loaded = reader.read();
+    if (loaded.isNull()) return false;
+    if (dataset() && !dataset()->edit()) return false;
+    setPicture(toBitmap(loaded));
+    return true;
+}
+
+bool AuDBImage::CutToClipboard() {
+    if (m_picture.isNull() || !beginChange()) return false;
+    CopyToClipboard();
+    setPicture(QImage());
+    return true;
+}
+
+void AuDBImage::CopyToClipboard() const {
+    if (!m_picture.isNull()) QGuiApplication::clipboard()->setImage(m_picture);
+}
+
+bool AuDBImage::PasteFromClipboard() {
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (!clipboard || !clipboard->hasImage()) return false;
+    const QImage pasted = qvariant_cast<QImage>(clipboard->imageData());
+    if (pasted.isNull() || !beginChange()) return false;
+    setPicture(toBitmap(pasted));
+    return true;
+}
+
+bool AuDBImage::beginChange() {
+    return !readOnly() && dataset()->edit();
+}
+
+void AuDBImage::setPicture(const QImage& picture) {
+    m_picture = picture;
+    showPicture();
+    writeValue(block().DataField, picture.isNull() ? QVariant() : QVariant(bitmapBytes(picture)));
+}
+
+void AuDBImage::showPicture() {
+    m_label->setPixmap(QPixmap::fromImage(m_picture));
+}
+
+void AuDBImage::showBlock() {
+    const DBImageBlock& b = block();
+    applyBorder(m_label, b.BorderStyle);
+    applyBackground(m_label, b.Color);
+    m_label->setAlignment(b.Center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    m_label->setScaledContents(b.Stretch);
+    applyTabStop(m_label, b.TabStop);
+    showData();
+}
+
+void AuDBImage::showData() {
+    if (dataset() || m_showsData) {
         const Field* f = boundField();
-        QImage image;
-        if (f && block().AutoDisplay) image.loadFromData(f->value().toByteArray());
-        m_label->setPixmap(QPixmap::fromImage(image));
+        m_picture = QImage();
+        if (f && block().AutoDisplay) m_picture.loadFromData(f->value().toByteArray());
     }
-    QLabel* m_label;
-};
+    m_showsData = dataset() != nullptr;
+    showPicture();
+}
+
+namespace {
 
 // ---- check box and radio group --------------------------------------------
 

@@ -5,7 +5,16 @@
 #pragma once
 
 #include "data/engine/Dataset.h"
+#include "data/objects/DBControlBlocks.h"
 #include "objects/inputs/InputWidgets.h"
+
+#include <QImage>
+
+class QAction;
+class QIODevice;
+class QLabel;
+class QMenu;
+class QTextEdit;
 
 namespace dovetrel {
 
@@ -48,6 +57,101 @@ class DataControl : public InputControlBase, public data::DatasetObserver {
     // The control's own change (starting the edit state, setting the field)
     // echoes back from the dataset: not shown again over what the user typed.
     bool m_writing = false;
+};
+
+// A control that shows one field of its dataset, named by its block.
+template <class Block> class DataFieldControl : public DataControl {
+  public:
+    Block& block() const { return static_cast<Block&>(*object().Block); }
+
+  protected:
+    using DataControl::DataControl;
+    data::Field* boundField() const { return field(block().DataField); }
+    QString shownText(bool display) const {
+        const data::Field* f = boundField();
+        if (!f) return {};
+        return display ? f->displayText() : f->text();
+    }
+    // The control's own flag, or a field or dataset that cannot be written.
+    bool readOnly() const { return readOnlyField(block().DataField, block().ReadOnly); }
+};
+
+// otDBRichText: the field's rich text in an editor, with a context menu that
+// loads a file into it.
+class AuDBRichText final : public DataFieldControl<DBRichTextBlock> {
+  public:
+    AuDBRichText(TAuObject& object, FormContext& form);
+
+    // Loading puts the bound dataset into the edit state first and ends when
+    // the dataset refuses; the content is read as rich text when it starts as
+    // such and as plain text otherwise. Saving writes rich text. None of
+    // them looks at the read-only flag.
+    bool LoadRichTextFromFile(const QString& fileName);
+    bool SaveRichTextToFile(const QString& fileName);
+    bool LoadRichTextFromStream(QIODevice& stream);
+    bool SaveRichTextToStream(QIODevice& stream);
+
+    QTextEdit* editor() const { return m_edit; }
+    QMenu* popMenu() const { return m_popMenu; }
+    // Enables the menu's items for the control's state (run as the menu opens).
+    void updateMenu();
+
+  private:
+    void showBlock() override;
+    void showData() override;
+    // Puts the editor's document into the bound field.
+    bool storeDocument();
+    void loadFromChosenFile();
+
+    QTextEdit* m_edit;
+    QMenu* m_popMenu;
+    QAction* m_loadItem;
+    // Unbound, the control keeps what was loaded into it; the content is
+    // cleared once when it is unbound from a dataset.
+    bool m_showsData = false;
+};
+
+// otDBImage: the field's picture, with a context menu that loads a picture
+// file and moves pictures through the clipboard.
+class AuDBImage final : public DataFieldControl<DBImageBlock> {
+  public:
+    AuDBImage(TAuObject& object, FormContext& form);
+
+    // A file that is no picture, or an empty one, changes nothing. Otherwise
+    // the picture is copied into a new bitmap, the bound dataset is put into
+    // the edit state and the bitmap becomes the field's picture; unbound,
+    // only the picture shown changes. The read-only flag is not looked at.
+    bool LoadImageFromFile(const QString& fileName);
+    // Cut and paste change the field and so need a field that can be written.
+    bool CutToClipboard();
+    void CopyToClipboard() const;
+    bool PasteFromClipboard();
+
+    // The picture shown; null when there is none.
+    const QImage& picture() const { return m_picture; }
+    QLabel* label() const { return m_label; }
+    QMenu* popMenu() const { return m_popMenu; }
+    // Enables the menu's items for the control's state (run as the menu opens).
+    void updateMenu();
+
+  private:
+    void showBlock() override;
+    void showData() override;
+    void showPicture();
+    // Shows the picture and stores it in the bound field (an empty one clears it).
+    void setPicture(const QImage& picture);
+    // The field can be written and the dataset is in an edit state.
+    bool beginChange();
+    void loadFromChosenFile();
+
+    QLabel* m_label;
+    QImage m_picture;
+    QMenu* m_popMenu;
+    QAction* m_loadItem;
+    QAction* m_cutItem;
+    QAction* m_copyItem;
+    QAction* m_pasteItem;
+    bool m_showsData = false;
 };
 
 // Binds a control of a data-bound kind to its dataset and, for the lookup

@@ -1,0 +1,129 @@
+// A designed form on a SQLite file for the tests of the dataset definition
+// lists and their dialogs: dataset objects with their live datasets, a
+// connection that is open and one that is not, and a message sink that
+// answers questions as a test scripts them.
+#pragma once
+
+#include "data/EngineTestSupport.h"
+#include "data/engine/DatasetObject.h"
+#include "data/engine/LiveDataSet.h"
+#include "data/objects/DatasetControl.h"
+#include "objects/ObjectRecord.h"
+#include "support/GuiApp.h"
+
+#include <QList>
+
+namespace dovetrel::test {
+
+// Records every box as "caption: text"; questions take the scripted answers
+// in order, then the default.
+class ScriptedSink final : public MessageSink {
+  public:
+    ScriptedSink() { setMessageSink(this); }
+    ~ScriptedSink() override { setMessageSink(nullptr); }
+    MessageAnswer show(const QString& caption, const QString& text, MessageIcon, MessageButtons buttons,
+                       MessageAnswer defaultAnswer) override {
+        messages << caption + QStringLiteral(": ") + text;
+        if (buttons != MessageButtons::Ok && !answers.isEmpty()) return answers.takeFirst();
+        return defaultAnswer;
+    }
+    QStringList messages;
+    QList<MessageAnswer> answers;
+};
+
+class DesignerForm final : public FormContext {
+  public:
+    bool designing() const override { return true; }
+    void objectEvent(TAuObject&, ObjectEvent, const QMouseEvent*) override {}
+    void menuItemClicked(const TMenuItemData&) override {}
+};
+
+class DefinitionForm : public WithGuiApp, public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("shop.db");
+        auto setup = openSqlite(path);
+        execAll(*setup, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT)",
+                         "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer_id INTEGER, amount REAL)",
+                         "INSERT INTO customers VALUES (1, 'Smith', 'Paris'), (2, 'Jones', 'Oslo')",
+                         "INSERT INTO orders VALUES (10, 1, 20), (11, 2, 30.5)"});
+        setup.reset();
+        addConnection("Shop", "Provider=SQLite;Data Source=" + path, true);
+        addConnection("Closed", "Provider=SQLite;Data Source=" + path, false);
+        addConnection("Broken", "Provider=SQLite;Data Source=" + dir.filePath("missing/folder/x.db"), false);
+        context.findConnection = [this](const QString& name) {
+            return data::GetDBConnectionFromName(connections, name);
+        };
+        context.findDataset = [this](const QString& path) -> data::DatasetObject* {
+            TAuObject* o = GetAuObjectFromName(*root, path);
+            return o ? data::datasetObjectOf(*o) : nullptr;
+        };
+        context.paramValue = [this](const TSQLParam& p) {
+            const auto it = paramValues.find(p.ObjectName);
+            return it == paramValues.end() ? data::SqlParamValue{data::SqlParamValue::ObjectNotFound, {}}
+                                           : data::SqlParamValue{data::SqlParamValue::Ok, it->second};
+        };
+        root = NewAuObject();
+        root->ObjectName = QStringLiteral("Form1");
+    }
+
+    void addConnection(const QString& name, const QString& connectionString, bool open) {
+        TDBConnectionData d;
+        d.DBConnectionName = name;
+        d.DBConnectionType = dctString;
+        d.DBConnectionString = connectionString;
+        connections.push_back(std::make_unique<data::DBConnection>(d));
+        if (open) {
+            ASSERT_TRUE(connections.back()->DoOpen(data::kSilent));
+        }
+    }
+
+    data::DBConnection& connection(const char* name) {
+        return *data::GetDBConnectionFromName(connections, QLatin1String(name));
+    }
+
+    data::DatasetObject& table(const QString& name, const QString& tableName,
+                               const QString& database = QStringLiteral("Shop")) {
+        auto block = std::make_unique<DBTableBlock>();
+        block->DatabaseName = database;
+        block->TableName = tableName;
+        return dataset(name, otDBTable, std::move(block));
+    }
+
+    data::DatasetObject& query(const QString& name, const QString& sql,
+                               const QString& database = QStringLiteral("Shop")) {
+        auto block = std::make_unique<DBQueryBlock>();
+        block->DatabaseName = database;
+        block->SQL = sql;
+        return dataset(name, otDBQuery, std::move(block));
+    }
+
+    // An object of another kind, for the object lists.
+    TAuObject& plain(const QString& name, TObjectType kind, TAuObject* parent = nullptr) {
+        auto o = NewAuObject();
+        o->ObjectName = name;
+        o->ObjectType = kind;
+        return *(parent ? parent : root.get())->appendChild(std::move(o));
+    }
+
+    QTemporaryDir dir;
+    ScriptedSink sink;
+    data::DBConnectionList connections;
+    data::DataContext context;
+    std::map<QString, QString> paramValues;
+    DesignerForm form;
+    TAuObjectPtr root;
+
+  private:
+    data::DatasetObject& dataset(const QString& name, TObjectType kind, std::unique_ptr<ObjectBlock> block) {
+        auto o = NewAuObject();
+        o->ObjectName = name;
+        o->ObjectType = kind;
+        o->Block = std::move(block);
+        TAuObject& object = *root->appendChild(std::move(o));
+        return data::EnsureDatasetControl(object, form, context);
+    }
+};
+
+} // namespace dovetrel::test
