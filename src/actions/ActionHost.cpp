@@ -1,5 +1,8 @@
 #include "actions/ActionHost.h"
 
+#include <QImageReader>
+#include <QImageWriter>
+
 namespace dovetrel {
 
 namespace {
@@ -14,6 +17,19 @@ void setApplicationHost(ActionHost* host) {
 
 ActionHost* applicationHost() {
     return g_applicationHost;
+}
+
+QString PictureFileFilter(FileDialogKind kind) {
+    const QList<QByteArray> formats = kind == FileDialogKind::Save ? QImageWriter::supportedImageFormats()
+                                                                   : QImageReader::supportedImageFormats();
+    QStringList all, each;
+    for (const QByteArray& format : formats) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
+        all << pattern;
+        each << QString::fromLatin1(format).toUpper() + QStringLiteral(" (") + pattern + u')';
+    }
+    return QStringLiteral("All pictures (") + all.join(u' ') + QStringLiteral(");;") +
+           each.join(QLatin1String(";;"));
 }
 
 } // namespace dovetrel

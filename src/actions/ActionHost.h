@@ -18,6 +18,10 @@ namespace dovetrel {
 enum class ShellVerb { Open, Print, Explore };
 enum class FileDialogKind { Open, Save };
 
+// The file dialog filter of every picture format Qt reads (or writes), all
+// of them together first, then one by one.
+QString PictureFileFilter(FileDialogKind kind);
+
 struct ProgramRun {
     bool started = false;
     int exitCode = 0; // only when waited for

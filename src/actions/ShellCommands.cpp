@@ -15,8 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QProcess>
 
 namespace dovetrel {
@@ -161,19 +159,6 @@ QString qtFilter(const QString& filter) {
     return entries.join(QLatin1String(";;"));
 }
 
-QString pictureFilter(bool save) {
-    const QList<QByteArray> formats =
-        save ? QImageWriter::supportedImageFormats() : QImageReader::supportedImageFormats();
-    QStringList all, each;
-    for (const QByteArray& format : formats) {
-        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
-        all << pattern;
-        each << QString::fromLatin1(format).toUpper() + QStringLiteral(" (") + pattern + u')';
-    }
-    return (QStringLiteral("All pictures (") + all.join(u' ') + QStringLiteral(");;") +
-            each.join(QLatin1String(";;")));
-}
-
 // The folder and the name of a path written with either separator.
 std::pair<QString, QString> folderAndName(const QString& path) {
     const qsizetype at = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -201,9 +186,9 @@ bool dialogCommand(ActionForm* form, const TAuAction& a) {
     } else if (kind == QLatin1String("[Save Dialog]")) {
         confirmed = fileDialog(FileDialogKind::Save, qtFilter(a.Param3));
     } else if (kind == QLatin1String("[Open Picture Dialog]")) {
-        confirmed = fileDialog(FileDialogKind::Open, pictureFilter(false));
+        confirmed = fileDialog(FileDialogKind::Open, PictureFileFilter(FileDialogKind::Open));
     } else if (kind == QLatin1String("[Save Picture Dialog]")) {
-        confirmed = fileDialog(FileDialogKind::Save, pictureFilter(true));
+        confirmed = fileDialog(FileDialogKind::Save, PictureFileFilter(FileDialogKind::Save));
     } else if (kind == QLatin1String("[Open Text File Dialog]")) {
         confirmed = fileDialog(FileDialogKind::Open, textFilter);
     } else if (kind == QLatin1String("[Save Text File Dialog]")) {

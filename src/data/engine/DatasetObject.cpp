@@ -9,7 +9,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <cfenv>
 #include <cmath>
 
 namespace dovetrel::data {
@@ -104,14 +103,6 @@ void hookFormats(DatasetObject& object) {
             if (field->isNumeric()) field->setEditFormat(format.Format);
         }
     }
-}
-
-double roundHalfEvenInteger(double value) {
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(saved);
-    return rounded;
 }
 
 } // namespace
@@ -379,7 +370,7 @@ void DataSetCalcFields(DatasetObject& object) {
         if (!field) continue;
         switch (c.FieldType) {
         case ftInteger:
-            field->setValue(qlonglong(roundHalfEvenInteger(sum)));
+            field->setValue(qlonglong(RoundHalfEven(sum, 0)));
             break;
         case ftBoolean:
             field->setValue(sum != 0);

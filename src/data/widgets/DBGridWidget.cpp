@@ -1,7 +1,6 @@
 #include "data/widgets/DBGridWidget.h"
 
 #include "data/widgets/PickListDelegate.h"
-#include "model/Messages.h"
 #include "objects/QtMapping.h"
 
 #include <QHeaderView>
@@ -21,10 +20,6 @@ namespace {
 
 bool hasOption(const DBGridBlock& block, data::TDBGridOption option) {
     return block.Options & (1 << option);
-}
-
-void showDatasetError(const Dataset& dataset) {
-    showMessage(QString(), dataset.lastError(), MessageIcon::Warning);
 }
 
 // A table view whose keys the grid sees first (Ctrl+Delete deletes the record).
@@ -181,7 +176,7 @@ bool DBGridModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (state != data::DatasetState::Edit && state != data::DatasetState::Insert && !m_dataset->edit())
         return false;
     if (!f->setText(value.toString())) {
-        showDatasetError(*m_dataset);
+        ShowDatasetError(*m_dataset);
         return false;
     }
     return true;
@@ -218,7 +213,7 @@ AuDBGrid::AuDBGrid(TAuObject& object, FormContext& form) : DataControl(object, f
                          // Leaving an edited row posts it, as the platform's grid does.
                          if ((state == data::DatasetState::Edit || state == data::DatasetState::Insert) &&
                              !dataset()->post()) {
-                             showDatasetError(*dataset());
+                             ShowDatasetError(*dataset());
                              showCurrent();
                              return;
                          }
@@ -293,11 +288,8 @@ bool AuDBGrid::deleteOnKey(QKeyEvent* event) {
     if (!ds || !ds->active() || ds->isEmpty() || ds->readOnly() || b.ReadOnly ||
         !hasOption(b, data::dgEditing))
         return true;
-    if (hasOption(b, data::dgConfirmDelete) &&
-        showMessage(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), MessageIcon::Question,
-                    MessageButtons::OkCancel, MessageAnswer::Cancel) != MessageAnswer::Ok)
-        return true;
-    if (!ds->remove()) showDatasetError(*ds);
+    if (hasOption(b, data::dgConfirmDelete) && !ConfirmRecordDelete()) return true;
+    if (!ds->remove()) ShowDatasetError(*ds);
     return true;
 }
 

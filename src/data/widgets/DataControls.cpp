@@ -4,6 +4,7 @@
 #include "actions/ActionHost.h"
 #include "data/objects/DBListBlocks.h"
 #include "data/widgets/DBGridWidget.h"
+#include "model/Messages.h"
 #include "objects/ControlFactories.h"
 #include "objects/inputs/RtfReader.h"
 #include "objects/inputs/RtfWriter.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -132,11 +132,20 @@ void DataControl::postOnLeave(QWidget* editor) {
         const DatasetState state = m_dataset->state();
         if (state == DatasetState::Edit || state == DatasetState::Insert) {
             if (!m_dataset->post()) {
-                QMessageBox::warning(widget(), QString(), m_dataset->lastError());
+                ShowDatasetError(*m_dataset);
                 m_dataset->cancel();
             }
         }
     });
+}
+
+void ShowDatasetError(const data::Dataset& dataset) {
+    showMessage(QString(), dataset.lastError(), MessageIcon::Warning);
+}
+
+bool ConfirmRecordDelete() {
+    return showMessage(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), MessageIcon::Question,
+                       MessageButtons::OkCancel, MessageAnswer::Cancel) == MessageAnswer::Ok;
 }
 
 bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listDataset) {
@@ -238,10 +247,7 @@ class AuDBNavigator final : public DataControl {
             ok = ds->insert();
             break;
         case data::nbDelete:
-            if (!block().ConfirmDelete ||
-                QMessageBox::question(widget(), QString(), QStringLiteral("Delete record?")) ==
-                    QMessageBox::Yes)
-                ok = ds->remove();
+            if (!block().ConfirmDelete || ConfirmRecordDelete()) ok = ds->remove();
             break;
         case data::nbEdit:
             ok = ds->edit();
@@ -256,7 +262,7 @@ class AuDBNavigator final : public DataControl {
             ok = ds->refresh();
             break;
         }
-        if (!ok) QMessageBox::warning(widget(), QString(), ds->lastError());
+        if (!ok) ShowDatasetError(*ds);
     }
 
     QToolButton* m_buttons[kButtons] = {};
@@ -396,18 +402,6 @@ QString chooseFile(ObjectControl& control, const QString& filter) {
             .fileDialog(FileDialogKind::Open, filter, QString(), QString())
             .value_or(QString());
     return QFileDialog::getOpenFileName(control.widget(), QString(), QString(), filter);
-}
-
-// Every picture format Qt reads, together and one by one.
-QString pictureFilter() {
-    QStringList all, each;
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
-        all << pattern;
-        each << QString::fromLatin1(format).toUpper() + QStringLiteral(" (") + pattern + u')';
-    }
-    return QStringLiteral("All pictures (") + all.join(u' ') + QStringLiteral(");;") +
-           each.join(QLatin1String(";;"));
 }
 
 // The picture drawn at (0, 0) into a new bitmap of its size; what the
@@ -554,7 +548,7 @@ void AuDBImage::updateMenu() {
 }
 
 void AuDBImage::loadFromChosenFile() {
-    const QString file = chooseFile(*this, pictureFilter());
+    const QString file = chooseFile(*this, PictureFileFilter(FileDialogKind::Open));
     if (!file.isEmpty()) LoadImageFromFile(file);
 }
 

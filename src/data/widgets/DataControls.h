@@ -154,6 +154,11 @@ class AuDBImage final : public DataFieldControl<DBImageBlock> {
     bool m_showsData = false;
 };
 
+// The box of a dataset's refusal (a failed post, delete or edit).
+void ShowDatasetError(const data::Dataset& dataset);
+// Asks before a record is deleted; true to go on.
+bool ConfirmRecordDelete();
+
 // Binds a control of a data-bound kind to its dataset and, for the lookup
 // kinds, its list dataset; nullptr unbinds. False for controls of other kinds.
 bool bindDataControl(ObjectControl& control, data::Dataset* dataset, data::Dataset* listDataset);
