@@ -27,6 +27,13 @@ class NoForm final : public FormContext {
     void menuItemClicked(const TMenuItemData&) override {}
 };
 
+class DesignForm final : public FormContext {
+  public:
+    bool designing() const override { return true; }
+    void objectEvent(TAuObject&, ObjectEvent, const QMouseEvent*) override {}
+    void menuItemClicked(const TMenuItemData&) override {}
+};
+
 class DataWidgets : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { test::ensureApp(); }
@@ -204,6 +211,28 @@ TEST_F(DataWidgets, GridEditsThroughPickListsAndDeletesOnCtrlDelete) {
     QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(scalar("SELECT count(*) FROM people WHERE name = 'Bob'").toInt(), 0);
     EXPECT_EQ(scalar("SELECT count(*) FROM people").toInt(), 2);
+}
+
+TEST_F(DataWidgets, DataTextIsOutlinedOnlyOnTheDesignersForm) {
+    const QColor grey(0x80, 0x80, 0x80);
+    ObjectControl& running = add<DBTextBlock>([](DBTextBlock& b) { b.Color = 0xFFFFFF; }, nullptr);
+    EXPECT_NE(running.widget()->grab().toImage().pixelColor(0, 0), grey);
+
+    DesignForm designer;
+    auto object = NewAuObject();
+    object->ObjectType = otDBText;
+    object->ObjectName = QStringLiteral("Designed");
+    auto block = std::make_unique<DBTextBlock>();
+    block->Color = 0xFFFFFF;
+    object->Block = std::move(block);
+    object->Width = 80;
+    object->Height = 20;
+    TAuObject* added = root->appendChild(std::move(object));
+    ASSERT_TRUE(CreateObjectControl(*added, &host, designer, true));
+    const QImage image = controlOf(*added)->widget()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), grey);
+    EXPECT_EQ(image.pixelColor(1, 0), QColor(Qt::white)) << "dotted: every other pixel";
+    EXPECT_EQ(image.pixelColor(2, 0), grey);
 }
 
 TEST_F(DataWidgets, NavigatorMovesItsDatasetAndEnablesItsButtons) {

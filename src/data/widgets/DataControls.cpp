@@ -6,6 +6,7 @@
 #include "data/widgets/DBGridWidget.h"
 #include "model/Messages.h"
 #include "objects/ControlFactories.h"
+#include "objects/Drawing.h"
 #include "objects/inputs/RtfReader.h"
 #include "objects/inputs/RtfWriter.h"
 
@@ -270,10 +271,28 @@ class AuDBNavigator final : public DataControl {
 
 // ---- text, edit, memo, rich text -------------------------------------------
 
+// A label that, on the designer's working form, shows where it is even
+// without text.
+class OutlinedLabel final : public QLabel {
+  public:
+    explicit OutlinedLabel(bool designing) : m_designing(designing) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (!m_designing) return;
+        QPainter p(this);
+        DrawDesignOutline(p, contentsRect());
+    }
+
+  private:
+    bool m_designing;
+};
+
 class AuDBText final : public DataFieldControl<DBTextBlock> {
   public:
     AuDBText(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
-        setWidget(m_label = new QLabel);
+        setWidget(m_label = new OutlinedLabel(form.designing()));
         relayMouse(m_label, MouseEventSet::All);
     }
 
