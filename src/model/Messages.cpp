@@ -11,6 +11,7 @@ namespace dovetrel {
 namespace {
 StderrMessageSink g_stderrSink;
 MessageSink* g_sink = nullptr;
+thread_local MessageSink* t_sink = nullptr;
 } // namespace
 
 MessageAnswer StderrMessageSink::show(const QString& caption, const QString& text, MessageIcon,
@@ -26,7 +27,16 @@ void setMessageSink(MessageSink* sink) {
 }
 
 MessageSink& messageSink() {
+    if (t_sink) return *t_sink;
     return g_sink ? *g_sink : g_stderrSink;
+}
+
+ThreadMessageSink::ThreadMessageSink(MessageSink& sink) : m_previous(t_sink) {
+    t_sink = &sink;
+}
+
+ThreadMessageSink::~ThreadMessageSink() {
+    t_sink = m_previous;
 }
 
 bool messagesToStderr() {

@@ -26,7 +26,21 @@ class StderrMessageSink final : public MessageSink {
 
 // Installs a sink (not owned); nullptr restores the stderr sink.
 void setMessageSink(MessageSink* sink);
+// The calling thread's sink while a ThreadMessageSink lives on it, else the installed one.
 MessageSink& messageSink();
+
+// Takes the calling thread's boxes while it lives, leaving other threads'
+// boxes to the installed sink (quiet work in one thread silences no other).
+class ThreadMessageSink {
+  public:
+    explicit ThreadMessageSink(MessageSink& sink);
+    ~ThreadMessageSink();
+    ThreadMessageSink(const ThreadMessageSink&) = delete;
+    ThreadMessageSink& operator=(const ThreadMessageSink&) = delete;
+
+  private:
+    MessageSink* m_previous;
+};
 
 // True when DOVETREL_MESSAGES=stderr asks for non-interactive messages.
 bool messagesToStderr();

@@ -153,17 +153,13 @@ bool boolFrom(const QJsonValue& v, const QString& path) {
 // kept as plain text, so the failure shows no box.
 class QuietMessages final : public MessageSink {
   public:
-    QuietMessages() : m_previous(&messageSink()) { setMessageSink(this); }
-    ~QuietMessages() override { setMessageSink(m_previous); }
-    QuietMessages(const QuietMessages&) = delete;
-    QuietMessages& operator=(const QuietMessages&) = delete;
     MessageAnswer show(const QString&, const QString&, MessageIcon, MessageButtons,
                        MessageAnswer defaultAnswer) override {
         return defaultAnswer;
     }
 
   private:
-    MessageSink* m_previous;
+    ThreadMessageSink m_scope{*this};
 };
 
 // A menu item hint is shown as its name and actions when it is exactly what
