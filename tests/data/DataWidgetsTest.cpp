@@ -20,13 +20,6 @@ using namespace dovetrel::data;
 
 namespace {
 
-class NoForm final : public FormContext {
-  public:
-    bool designing() const override { return false; }
-    void objectEvent(TAuObject&, ObjectEvent, const QMouseEvent*) override {}
-    void menuItemClicked(const TMenuItemData&) override {}
-};
-
 class DesignForm final : public FormContext {
   public:
     bool designing() const override { return true; }
@@ -91,7 +84,7 @@ class DataWidgets : public ::testing::Test {
     std::unique_ptr<DBConnection> db;
     // Declared before the form's objects: the controls go first.
     Dataset ds, cities;
-    NoForm form;
+    test::NoForm form;
     QWidget host;
     std::unique_ptr<TAuObject> root;
     int count = 0;

@@ -1,10 +1,12 @@
 // Helpers of the data engine tests: the application object Qt SQL needs,
-// SQLite files made for a test, the PostgreSQL server that scripts/test starts.
+// SQLite files made for a test, the PostgreSQL server that scripts/test starts,
+// and a form for controls whose events no test watches.
 #pragma once
 
 #include "data/engine/DBConnection.h"
 #include "data/engine/Dataset.h"
 #include "model/RoleState.h"
+#include "objects/ObjectControl.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,14 +44,19 @@ inline void execAll(data::DBConnection& connection, const QStringList& statement
         ASSERT_TRUE(q.exec(s)) << s.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
-inline std::unique_ptr<data::DBConnection> openConnection(const QString& connectionString,
-                                                          const QString& name = QStringLiteral("Database1")) {
-    ensureApp();
+// A project connection given by its connection string.
+inline TDBConnectionData connectionData(const QString& name, const QString& connectionString) {
     TDBConnectionData d;
     d.DBConnectionName = name;
     d.DBConnectionType = dctString;
     d.DBConnectionString = connectionString;
-    auto c = std::make_unique<data::DBConnection>(d);
+    return d;
+}
+
+inline std::unique_ptr<data::DBConnection> openConnection(const QString& connectionString,
+                                                          const QString& name = QStringLiteral("Database1")) {
+    ensureApp();
+    auto c = std::make_unique<data::DBConnection>(connectionData(name, connectionString));
     c->DoOpen(data::kSilent);
     EXPECT_TRUE(c->connected()) << c->lastError().toStdString();
     return c;
@@ -112,6 +119,19 @@ class RoleGuard {
 
   private:
     RoleState m_saved;
+};
+
+// A form that hosts controls and ignores what they raise; `designing` makes
+// it the designer's working form.
+class NoForm final : public FormContext {
+  public:
+    explicit NoForm(bool designing = false) : m_designing(designing) {}
+    bool designing() const override { return m_designing; }
+    void objectEvent(TAuObject&, ObjectEvent, const QMouseEvent*) override {}
+    void menuItemClicked(const TMenuItemData&) override {}
+
+  private:
+    bool m_designing;
 };
 
 // Counts the events a dataset raises.

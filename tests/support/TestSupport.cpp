@@ -15,6 +15,22 @@ MessageAnswer RecordingSink::show(const QString& caption, const QString& text, M
     return defaultAnswer;
 }
 
+ScriptedSink::ScriptedSink() {
+    setMessageSink(this);
+}
+ScriptedSink::~ScriptedSink() {
+    setMessageSink(nullptr);
+}
+
+MessageAnswer ScriptedSink::show(const QString& caption, const QString& text, MessageIcon icon,
+                                 MessageButtons buttons, MessageAnswer defaultAnswer) {
+    messages << caption + QStringLiteral(": ") + text;
+    icons.push_back(icon);
+    buttonSets.push_back(buttons);
+    if (buttons != MessageButtons::Ok && !answers.isEmpty()) return answers.takeFirst();
+    return defaultAnswer;
+}
+
 QByteArray bytes(std::initializer_list<int> values) {
     QByteArray b;
     for (int v : values)

@@ -1,12 +1,15 @@
-// Shared test helpers: a message sink that records boxes, and byte helpers.
+// Shared test helpers: message sinks that record boxes (one answering
+// questions from a script), and byte helpers.
 #pragma once
 
 #include "model/Messages.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 namespace dovetrel::test {
 
@@ -18,6 +21,23 @@ class RecordingSink final : public MessageSink {
     MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
                        MessageAnswer defaultAnswer) override;
     QStringList messages;
+};
+
+// Records every box as "caption: text" with its icon and buttons; questions
+// take the scripted answers in order, then the default. A box with only an
+// OK button takes none of them.
+class ScriptedSink final : public MessageSink {
+  public:
+    ScriptedSink();
+    ~ScriptedSink() override;
+    ScriptedSink(const ScriptedSink&) = delete;
+    ScriptedSink& operator=(const ScriptedSink&) = delete;
+    MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
+                       MessageAnswer defaultAnswer) override;
+    QStringList messages;
+    std::vector<MessageIcon> icons;
+    std::vector<MessageButtons> buttonSets;
+    QList<MessageAnswer> answers;
 };
 
 QByteArray bytes(std::initializer_list<int> values);

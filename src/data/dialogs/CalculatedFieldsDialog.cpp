@@ -1,18 +1,11 @@
 #include "data/dialogs/CalculatedFieldsDialog.h"
 
-#include "data/dialogs/DefinitionDialogs.h"
 #include "data/engine/DefinitionLists.h"
-#include "model/Messages.h"
 
 #include <QBoxLayout>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 namespace dovetrel::data {
 
@@ -103,46 +96,10 @@ void CalFieldOperandsBox::termEdited(int term, const QString& text) {
 
 // ---------------------------------------------------------------- dialog
 
-namespace {
-
-// The position of a type in the dialog's type list; -1 for a type it does not offer.
-int typeIndex(const QComboBox* box, uint8_t type) {
-    for (int i = 0; i < box->count(); ++i)
-        if (FieldTypeByName(box->itemText(i)) == type) return i;
-    return -1;
-}
-
-} // namespace
-
 DBTableCalFieldsForm::DBTableCalFieldsForm(DatasetObject& object, QWidget* parent)
-    : QDialog(parent), m_object(object), m_fields(object.calFields()) {
-    setWindowTitle(QStringLiteral("Calculated Fields"));
-    auto* layout = new QHBoxLayout(this);
-
-    auto* left = new QVBoxLayout;
-    m_list = new QListWidget;
-    left->addWidget(m_list);
-    auto* listButtons = new QHBoxLayout;
-    m_add = data::addButton(listButtons, QStringLiteral("Add..."), [this] { add(); });
-    m_delete = data::addButton(listButtons, QStringLiteral("Delete"), [this] { remove(); });
-    m_clear = data::addButton(listButtons, QStringLiteral("Clear..."), [this] { clearAll(); });
-    left->addLayout(listButtons);
-    layout->addLayout(left);
-
-    auto* right = new QVBoxLayout;
-    m_properties = new QGroupBox(QStringLiteral("Properties"));
-    auto* properties = new QVBoxLayout(m_properties);
-    auto* form = new QFormLayout;
-    m_fieldName = new QLineEdit;
-    m_dataType = new QComboBox;
-    m_dataType->addItems(CalculatedFieldTypeNames());
-    m_fieldSize = new QSpinBox;
-    m_fieldSize->setRange(1, 99999);
-    form->addRow(QStringLiteral("Field Name:"), m_fieldName);
-    form->addRow(QStringLiteral("Data Type:"), m_dataType);
-    form->addRow(QStringLiteral("Field Size:"), m_fieldSize);
-    properties->addLayout(form);
-
+    : FieldDefinitionsForm(QStringLiteral("Calculated Fields"), object.calFields(), NewCalculatedField,
+                           CalculatedFieldTypeNames(), Size::Fill, parent),
+      m_object(object) {
     m_operandPanel = new QWidget;
     auto* operands = new QHBoxLayout(m_operandPanel);
     operands->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +112,7 @@ DBTableCalFieldsForm::DBTableCalFieldsForm(DatasetObject& object, QWidget* paren
         new CalFieldOperandsBox(QStringLiteral("Minus Fields:"), fieldNames, [this] { operandsChanged(); });
     operands->addWidget(m_plus);
     operands->addWidget(m_minus);
-    properties->addWidget(m_operandPanel);
+    propertiesLayout()->addWidget(m_operandPanel);
 
     auto* resultRow = new QHBoxLayout;
     auto* resultLabel = new QLabel(QStringLiteral("Result:"));
@@ -164,64 +121,24 @@ DBTableCalFieldsForm::DBTableCalFieldsForm(DatasetObject& object, QWidget* paren
     m_result->setWordWrap(true);
     resultRow->addWidget(resultLabel);
     resultRow->addWidget(m_result, 1);
-    properties->addLayout(resultRow);
-    right->addWidget(m_properties);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = data::addButton(buttons, QStringLiteral("&OK"), [this] { accept(); });
-    m_cancel = data::addButton(buttons, QStringLiteral("&Cancel"), [this] { reject(); });
-    static_cast<QPushButton*>(m_ok)->setDefault(true);
-    right->addLayout(buttons);
-    layout->addLayout(right, 1);
-
-    for (const TTableCalField& f : m_fields)
-        m_list->addItem(f.FieldName);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] { showEntry(); });
-    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { showEntry(); });
-    connect(m_fieldName, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (TTableCalField* f = selected()) {
-            f->FieldName = text;
-            m_list->currentItem()->setText(text);
-            m_changed = true;
-        }
-    });
-    connect(m_dataType, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        if (TTableCalField* f = selected()) {
-            f->FieldType = FieldTypeByName(text);
-            m_operandPanel->setEnabled(CalcOperandsEditable(f->FieldType));
-            m_changed = true;
-        }
-    });
-    connect(m_fieldSize, &QSpinBox::valueChanged, this, [this](int size) {
-        if (TTableCalField* f = selected()) {
-            f->FieldSize = size;
-            m_changed = true;
-        }
-    });
+    propertiesLayout()->addLayout(resultRow);
     showEntry();
 }
 
-TTableCalField* DBTableCalFieldsForm::selected() {
-    const int row = m_list->currentRow();
-    return row >= 0 && m_list->currentItem()->isSelected() ? &m_fields[size_t(row)] : nullptr;
+void DBTableCalFieldsForm::showOwnProperties(TTableCalField* field) {
+    m_operandPanel->setEnabled(field && CalcOperandsEditable(field->FieldType));
+    m_plus->setOperands(field ? &field->PlusFields : nullptr);
+    m_minus->setOperands(field ? &field->MinusFields : nullptr);
+    showResult();
 }
 
-void DBTableCalFieldsForm::showEntry() {
-    TTableCalField* f = selected();
-    m_properties->setEnabled(f != nullptr);
-    {
-        const QSignalBlocker name(m_fieldName);
-        m_fieldName->setText(f ? f->FieldName : QString());
-        const QSignalBlocker type(m_dataType);
-        m_dataType->setCurrentIndex(f ? typeIndex(m_dataType, f->FieldType) : -1);
-        const QSignalBlocker size(m_fieldSize);
-        m_fieldSize->setValue(f ? f->FieldSize : TTableCalField{}.FieldSize);
-    }
-    m_operandPanel->setEnabled(f && CalcOperandsEditable(f->FieldType));
-    m_plus->setOperands(f ? &f->PlusFields : nullptr);
-    m_minus->setOperands(f ? &f->MinusFields : nullptr);
-    showResult();
+void DBTableCalFieldsForm::typeChanged(TTableCalField& field) {
+    m_operandPanel->setEnabled(CalcOperandsEditable(field.FieldType));
+}
+
+void DBTableCalFieldsForm::release() {
+    m_plus->setOperands(nullptr);
+    m_minus->setOperands(nullptr);
 }
 
 void DBTableCalFieldsForm::showResult() {
@@ -232,47 +149,8 @@ void DBTableCalFieldsForm::showResult() {
 }
 
 void DBTableCalFieldsForm::operandsChanged() {
-    m_changed = true;
+    markChanged();
     showResult();
-}
-
-void DBTableCalFieldsForm::add() {
-    m_fields.push_back(NewCalculatedField(m_fields));
-    m_list->addItem(m_fields.back().FieldName);
-    m_changed = true;
-    m_list->setCurrentRow(int(m_fields.size()) - 1);
-    showEntry();
-}
-
-void DBTableCalFieldsForm::remove() {
-    if (!selected()) return;
-    const int row = m_list->currentRow();
-    // The operand boxes point into the list: they let go before it changes.
-    m_plus->setOperands(nullptr);
-    m_minus->setOperands(nullptr);
-    m_fields.erase(m_fields.begin() + row);
-    m_changed = true;
-    delete m_list->takeItem(row);
-    showEntry();
-}
-
-void DBTableCalFieldsForm::clearAll() {
-    if (m_fields.empty()) return;
-    const MessageAnswer answer = showMessage(
-        QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete all the fields?"),
-        MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes);
-    if (answer != MessageAnswer::Yes) return;
-    m_plus->setOperands(nullptr);
-    m_minus->setOperands(nullptr);
-    m_fields.clear();
-    m_list->clear();
-    m_changed = true;
-    showEntry();
-}
-
-void DBTableCalFieldsForm::accept() {
-    if (m_changed) m_object.calFields() = m_fields;
-    QDialog::accept();
 }
 
 bool EditTableCalFields(DatasetObject& object, QWidget* parent) {

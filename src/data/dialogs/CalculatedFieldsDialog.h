@@ -2,22 +2,14 @@
 // operands minus a sum of operands, each operand Multiply * FieldName / Divide.
 #pragma once
 
+#include "data/dialogs/DefinitionDialogs.h"
 #include "data/engine/DatasetObject.h"
 
-#include <QDialog>
 #include <functional>
 
-class QAbstractButton;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QSpinBox;
 
 namespace dovetrel::data {
-
-class OnDemandComboBox;
 
 // One operand list ("Plus Fields:" or "Minus Fields:") and the three terms
 // of its selected operand.
@@ -52,56 +44,28 @@ class CalFieldOperandsBox final : public QWidget {
     OnDemandComboBox* m_terms[3];
 };
 
-class DBTableCalFieldsForm final : public QDialog {
+class DBTableCalFieldsForm final : public FieldDefinitionsForm<TTableCalField> {
   public:
     DBTableCalFieldsForm(DatasetObject& object, QWidget* parent = nullptr);
 
-    const std::vector<TTableCalField>& fields() const { return m_fields; }
-    bool changed() const { return m_changed; }
-    // "&OK": with changes, the object's calculated fields become deep copies in list order.
-    void accept() override;
-
-    QListWidget* list() const { return m_list; }
-    QGroupBox* properties() const { return m_properties; }
-    QLineEdit* fieldNameEdit() const { return m_fieldName; }
-    QComboBox* dataTypeBox() const { return m_dataType; }
-    QSpinBox* fieldSizeEdit() const { return m_fieldSize; }
     QWidget* operandPanel() const { return m_operandPanel; }
     CalFieldOperandsBox* plusFields() const { return m_plus; }
     CalFieldOperandsBox* minusFields() const { return m_minus; }
     QLabel* result() const { return m_result; }
-    QAbstractButton* addButton() const { return m_add; }
-    QAbstractButton* deleteButton() const { return m_delete; }
-    QAbstractButton* clearButton() const { return m_clear; }
-    QAbstractButton* okButton() const { return m_ok; }
-    QAbstractButton* cancelButton() const { return m_cancel; }
 
   private:
-    TTableCalField* selected();
-    void showEntry();
+    void showOwnProperties(TTableCalField* field) override;
+    void typeChanged(TTableCalField& field) override;
+    // The operand boxes point into the definitions.
+    void release() override;
     void showResult();
     void operandsChanged();
-    void add();
-    void remove();
-    void clearAll();
 
     DatasetObject& m_object;
-    std::vector<TTableCalField> m_fields;
-    bool m_changed = false;
-    QListWidget* m_list;
-    QGroupBox* m_properties;
-    QLineEdit* m_fieldName;
-    QComboBox* m_dataType;
-    QSpinBox* m_fieldSize;
     QWidget* m_operandPanel;
     CalFieldOperandsBox* m_plus;
     CalFieldOperandsBox* m_minus;
     QLabel* m_result;
-    QAbstractButton* m_add;
-    QAbstractButton* m_delete;
-    QAbstractButton* m_clear;
-    QAbstractButton* m_ok;
-    QAbstractButton* m_cancel;
 };
 
 // Edits the calculated fields of a query or table; true when it was left

@@ -1,6 +1,7 @@
 #include "data/dialogs/DBGridColumnsDialog.h"
 
 #include "actions/Dispatcher.h"
+#include "data/dialogs/DefinitionDialogs.h"
 #include "data/dialogs/SelectFieldsDialog.h"
 #include "model/Messages.h"
 #include "model/RoleState.h"
@@ -30,13 +31,9 @@ namespace {
 
 const QString kInformation = QStringLiteral("Information");
 
-bool askYes(const QString& question) {
-    return showMessage(kInformation, question, MessageIcon::Question, MessageButtons::YesNo,
-                       MessageAnswer::Yes) == MessageAnswer::Yes;
-}
-
 GridAddPlan askManual(const QString& question) {
-    return {askYes(question) ? GridAddKind::EmptyColumn : GridAddKind::Nothing, nullptr};
+    return {data::confirmed(kInformation, question) ? GridAddKind::EmptyColumn : GridAddKind::Nothing,
+            nullptr};
 }
 
 // A column drawn as a title cell above a body; a column bound to a field is
@@ -86,19 +83,12 @@ class PickListEditor final : public QDialog {
         m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_text->setPlainText(lines.join(u'\n'));
-        auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-        ok->setDefault(true);
-        auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
         auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
+        data::addOkCancel(*this, buttons);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(m_text);
         layout->addLayout(buttons);
         resize(360, 280);
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
 
     QStringList lines() const { return linesOf(m_text->toPlainText()); }
@@ -167,7 +157,9 @@ GridAddPlan planGridColumnAdd(const DBGridBlock& block, const GridColumnsContext
                 : QStringLiteral("The DataSet %1 can not be found. Add column manually?").arg(quoted));
     data::Dataset& dataset = found.dataset->dataset();
     if (!dataset.active()) {
-        if (!askYes(QStringLiteral("The DataSet %1 is not active. Open it?").arg(quoted))) return {};
+        if (!data::confirmed(kInformation,
+                             QStringLiteral("The DataSet %1 is not active. Open it?").arg(quoted)))
+            return {};
         try {
             data::DoActive(*found.dataset, true, data::kRaise);
         } catch (const ActionError& error) {
@@ -276,9 +268,6 @@ QWidget* DBGridColumnsForm::buildGeneral() {
     m_clickLink->setEditable(true);
     m_clickLinkLabel = new QLabel(QStringLiteral("Click Link Field:"), m_general);
     m_clickLinkLabel->setBuddy(m_clickLink);
-    auto* font = button(QStringLiteral("Font..."), m_general, "font");
-    auto* fontColor = button(QStringLiteral("Font Color..."), m_general, "fontColor");
-    auto* backColor = button(QStringLiteral("Back Color..."), m_general, "backColor");
 
     auto* grid = new QGridLayout(m_general);
     auto labelled = [&](int row, const QString& text, QWidget* editor) {
@@ -296,11 +285,11 @@ QWidget* DBGridColumnsForm::buildGeneral() {
     grid->addWidget(m_pickList, 5, 1);
     grid->addWidget(m_clickLinkLabel, 6, 0);
     grid->addWidget(m_clickLink, 6, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(font);
-    buttons->addWidget(fontColor);
-    buttons->addWidget(backColor);
-    grid->addLayout(buttons, 7, 0, 1, 2);
+    grid->addLayout(fontButtons(
+                        m_general, {"font", "fontColor", "backColor"}, &DBGridColumnBlock::Font,
+                        [](DBGridColumnBlock& c) -> TColor& { return c.Font.Color; },
+                        [](DBGridColumnBlock& c) -> TColor& { return c.Color; }),
+                    7, 0, 1, 2);
 
     connect(m_fieldName, &QComboBox::editTextChanged, this, [this](const QString& text) {
         edit([&](DBGridColumnBlock& c) { c.FieldName = text; });
@@ -318,11 +307,6 @@ QWidget* DBGridColumnsForm::buildGeneral() {
     // The web page reads the click link field from the pick list's first line.
     connect(m_clickLink, &QComboBox::editTextChanged, this,
             [this](const QString& text) { edit([&](DBGridColumnBlock& c) { c.PickList = linesOf(text); }); });
-    connect(font, &QPushButton::clicked, this, [this] { pickFont(&DBGridColumnBlock::Font); });
-    connect(fontColor, &QPushButton::clicked, this,
-            [this] { pickColor([](DBGridColumnBlock& c) -> TColor& { return c.Font.Color; }); });
-    connect(backColor, &QPushButton::clicked, this,
-            [this] { pickColor([](DBGridColumnBlock& c) -> TColor& { return c.Color; }); });
     return m_general;
 }
 
@@ -332,9 +316,6 @@ QWidget* DBGridColumnsForm::buildTitle() {
     m_titleCaption = new QLineEdit(m_title);
     m_titleCaption->setObjectName(QStringLiteral("titleCaption"));
     m_titleAlignment = alignmentBox(m_title, "titleAlignment");
-    auto* font = button(QStringLiteral("Font..."), m_title, "titleFont");
-    auto* fontColor = button(QStringLiteral("Font Color..."), m_title, "titleFontColor");
-    auto* backColor = button(QStringLiteral("Back Color..."), m_title, "titleBackColor");
 
     auto* grid = new QGridLayout(m_title);
     auto* caption = new QLabel(QStringLiteral("Caption:"), m_title);
@@ -345,22 +326,34 @@ QWidget* DBGridColumnsForm::buildTitle() {
     grid->addWidget(m_titleCaption, 0, 1);
     grid->addWidget(alignment, 1, 0);
     grid->addWidget(m_titleAlignment, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(font);
-    buttons->addWidget(fontColor);
-    buttons->addWidget(backColor);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(fontButtons(
+                        m_title, {"titleFont", "titleFontColor", "titleBackColor"},
+                        &DBGridColumnBlock::TitleFont,
+                        [](DBGridColumnBlock& c) -> TColor& { return c.TitleFont.Color; },
+                        [](DBGridColumnBlock& c) -> TColor& { return c.TitleColor; }),
+                    2, 0, 1, 2);
 
     connect(m_titleCaption, &QLineEdit::textChanged, this,
             [this](const QString& text) { edit([&](DBGridColumnBlock& c) { c.TitleCaption = text; }); });
     connect(m_titleAlignment, &QComboBox::currentIndexChanged, this,
             [this](int index) { edit([&](DBGridColumnBlock& c) { c.TitleAlignment = uint8_t(index); }); });
-    connect(font, &QPushButton::clicked, this, [this] { pickFont(&DBGridColumnBlock::TitleFont); });
-    connect(fontColor, &QPushButton::clicked, this,
-            [this] { pickColor([](DBGridColumnBlock& c) -> TColor& { return c.TitleFont.Color; }); });
-    connect(backColor, &QPushButton::clicked, this,
-            [this] { pickColor([](DBGridColumnBlock& c) -> TColor& { return c.TitleColor; }); });
     return m_title;
+}
+
+QLayout* DBGridColumnsForm::fontButtons(QWidget* group, const FontButtonNames& names,
+                                        TFontData DBGridColumnBlock::*font, ColorOf fontColor,
+                                        ColorOf backColor) {
+    auto* row = new QHBoxLayout;
+    auto* fontButton = button(QStringLiteral("Font..."), group, names.font);
+    auto* fontColorButton = button(QStringLiteral("Font Color..."), group, names.fontColor);
+    auto* backColorButton = button(QStringLiteral("Back Color..."), group, names.backColor);
+    row->addWidget(fontButton);
+    row->addWidget(fontColorButton);
+    row->addWidget(backColorButton);
+    connect(fontButton, &QPushButton::clicked, this, [this, font] { pickFont(font); });
+    connect(fontColorButton, &QPushButton::clicked, this, [this, fontColor] { pickColor(fontColor); });
+    connect(backColorButton, &QPushButton::clicked, this, [this, backColor] { pickColor(backColor); });
+    return row;
 }
 
 int DBGridColumnsForm::current() const {
@@ -457,9 +450,8 @@ void DBGridColumnsForm::remove() {
 
 void DBGridColumnsForm::clear() {
     if (m_block.Columns.empty()) return;
-    if (showMessage(QStringLiteral("Confirm"),
-                    QStringLiteral("Are you sure you want to delete all the columns?"), MessageIcon::Question,
-                    MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+    if (!data::confirmed(QStringLiteral("Confirm"),
+                         QStringLiteral("Are you sure you want to delete all the columns?")))
         return;
     m_block.Columns.clear();
     fillList(0);

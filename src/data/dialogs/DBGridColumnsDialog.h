@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -96,6 +97,15 @@ class DBGridColumnsForm final : public QDialog {
     // Which colour of a column a colour button sets.
     using ColorOf = TColor& (*)(DBGridColumnBlock&);
     void pickColor(ColorOf color);
+    // Object names of the three buttons below.
+    struct FontButtonNames {
+        const char* font;
+        const char* fontColor;
+        const char* backColor;
+    };
+    // "Font...", "Font Color..." and "Back Color..." of a column's cells or of its title.
+    QLayout* fontButtons(QWidget* group, const FontButtonNames& names, TFontData DBGridColumnBlock::*font,
+                         ColorOf fontColor, ColorOf backColor);
     void editPickList();
 
     DBGridBlock& m_block;

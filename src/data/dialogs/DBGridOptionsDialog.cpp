@@ -1,9 +1,10 @@
 #include "data/dialogs/DBGridOptionsDialog.h"
 
+#include "data/dialogs/DefinitionDialogs.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dovetrel {
@@ -30,19 +31,11 @@ DBGridOptionsForm::DBGridOptionsForm(int16_t options, QWidget* parent)
         grid->addWidget(box, bit % rows, bit / rows);
         m_checks[size_t(bit)] = box;
     }
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    data::addOkCancel(*this, buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int16_t DBGridOptionsForm::options() const {

@@ -1,9 +1,10 @@
 #include "data/dialogs/SelectFieldsDialog.h"
 
+#include "data/dialogs/DefinitionDialogs.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dovetrel {
@@ -14,22 +15,14 @@ SelectFieldsForm::SelectFieldsForm(const QStringList& fieldNames, QWidget* paren
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->addItems(fieldNames);
     auto* note = new QLabel(QStringLiteral("Hold Ctrl or Shift key to select more than one line"), this);
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    m_ok = data::addOkCancel(*this, buttons).ok;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(note);
     layout->addLayout(buttons);
     resize(260, 320);
 
-    connect(m_ok, &QPushButton::clicked, this, &SelectFieldsForm::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &SelectFieldsForm::accept);
 }
 

@@ -8,6 +8,7 @@
 #include "data/widgets/DBGridWidget.h"
 #include "objects/ObjectControl.h"
 #include "support/GuiApp.h"
+#include "support/TestSupport.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -30,13 +31,6 @@ using namespace dovetrel::data;
 
 namespace {
 
-class NoForm final : public FormContext {
-  public:
-    bool designing() const override { return true; }
-    void objectEvent(TAuObject&, ObjectEvent, const QMouseEvent*) override {}
-    void menuItemClicked(const TMenuItemData&) override {}
-};
-
 QStringList fieldNames(const DBGridBlock& block) {
     QStringList names;
     for (const DBGridColumnBlock& c : block.Columns)
@@ -53,11 +47,8 @@ class GridColumns : public test::WithGuiApp, public ::testing::Test {
         test::execAll(*setup, {"CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, city TEXT)",
                                "INSERT INTO people VALUES (1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome')"});
         setup.reset();
-        TDBConnectionData d;
-        d.DBConnectionName = "Shop";
-        d.DBConnectionType = dctString;
-        d.DBConnectionString = "Provider=SQLite;Data Source=" + file;
-        connections.push_back(std::make_unique<DBConnection>(d));
+        connections.push_back(std::make_unique<DBConnection>(
+            test::connectionData("Shop", "Provider=SQLite;Data Source=" + file)));
         ASSERT_TRUE(connections[0]->DoOpen(kSilent));
         dataContext.findConnection = [this](const QString& name) {
             return GetDBConnectionFromName(connections, name);
@@ -102,7 +93,7 @@ class GridColumns : public test::WithGuiApp, public ::testing::Test {
     }
 
     QTemporaryDir dir;
-    gridtest::ScriptedSink sink;
+    test::ScriptedSink sink;
     DBConnectionList connections;
     DataContext dataContext;
     std::vector<TAuObjectPtr> objects;
@@ -423,7 +414,7 @@ TEST_F(GridColumns, AddButtonFeedsALiveGrid) {
     object->Block = std::make_unique<DBGridBlock>();
     auto& gridBlock = static_cast<DBGridBlock&>(*object->Block);
     gridBlock.DataSetName = "People";
-    NoForm noForm;
+    test::NoForm noForm(true);
     ControlPtr control = makeDBGridControl(*object, noForm);
     control->applyBlock();
     ASSERT_TRUE(bindDataControl(*control, &people(), nullptr));

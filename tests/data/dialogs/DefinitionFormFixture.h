@@ -10,33 +10,9 @@
 #include "data/objects/DatasetControl.h"
 #include "objects/ObjectRecord.h"
 #include "support/GuiApp.h"
-
-#include <QList>
+#include "support/TestSupport.h"
 
 namespace dovetrel::test {
-
-// Records every box as "caption: text"; questions take the scripted answers
-// in order, then the default.
-class ScriptedSink final : public MessageSink {
-  public:
-    ScriptedSink() { setMessageSink(this); }
-    ~ScriptedSink() override { setMessageSink(nullptr); }
-    MessageAnswer show(const QString& caption, const QString& text, MessageIcon, MessageButtons buttons,
-                       MessageAnswer defaultAnswer) override {
-        messages << caption + QStringLiteral(": ") + text;
-        if (buttons != MessageButtons::Ok && !answers.isEmpty()) return answers.takeFirst();
-        return defaultAnswer;
-    }
-    QStringList messages;
-    QList<MessageAnswer> answers;
-};
-
-class DesignerForm final : public FormContext {
-  public:
-    bool designing() const override { return true; }
-    void objectEvent(TAuObject&, ObjectEvent, const QMouseEvent*) override {}
-    void menuItemClicked(const TMenuItemData&) override {}
-};
 
 class DefinitionForm : public WithGuiApp, public ::testing::Test {
   protected:
@@ -69,11 +45,7 @@ class DefinitionForm : public WithGuiApp, public ::testing::Test {
     }
 
     void addConnection(const QString& name, const QString& connectionString, bool open) {
-        TDBConnectionData d;
-        d.DBConnectionName = name;
-        d.DBConnectionType = dctString;
-        d.DBConnectionString = connectionString;
-        connections.push_back(std::make_unique<data::DBConnection>(d));
+        connections.push_back(std::make_unique<data::DBConnection>(connectionData(name, connectionString)));
         if (open) {
             ASSERT_TRUE(connections.back()->DoOpen(data::kSilent));
         }
@@ -112,7 +84,7 @@ class DefinitionForm : public WithGuiApp, public ::testing::Test {
     data::DBConnectionList connections;
     data::DataContext context;
     std::map<QString, QString> paramValues;
-    DesignerForm form;
+    NoForm form{true};
     TAuObjectPtr root;
 
   private:

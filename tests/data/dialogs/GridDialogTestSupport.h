@@ -1,16 +1,11 @@
 // Helpers of the grid dialog tests: answering a modal dialog that a click
-// opens with exec(), and message boxes answered from a script.
+// opens with exec().
 #pragma once
 
-#include "model/Messages.h"
-
 #include <QApplication>
-#include <QList>
-#include <QStringList>
 #include <QTimer>
 
 #include <functional>
-#include <vector>
 
 namespace dovetrel::gridtest {
 
@@ -29,27 +24,5 @@ template <class Dialog> void whenModal(std::function<void(Dialog&)> act, bool* r
     });
     timer->start();
 }
-
-// Records every box and answers from `answers` in turn, then with the default.
-class ScriptedSink final : public MessageSink {
-  public:
-    ScriptedSink() { setMessageSink(this); }
-    ~ScriptedSink() override { setMessageSink(nullptr); }
-    ScriptedSink(const ScriptedSink&) = delete;
-    ScriptedSink& operator=(const ScriptedSink&) = delete;
-
-    MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
-                       MessageAnswer defaultAnswer) override {
-        messages << caption + QStringLiteral(": ") + text;
-        icons.push_back(icon);
-        buttonSets.push_back(buttons);
-        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-    }
-
-    QStringList messages;
-    std::vector<MessageIcon> icons;
-    std::vector<MessageButtons> buttonSets;
-    QList<MessageAnswer> answers;
-};
 
 } // namespace dovetrel::gridtest
