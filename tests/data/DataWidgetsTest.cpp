@@ -20,13 +20,6 @@ using namespace dovetrel::data;
 
 namespace {
 
-class DesignForm final : public FormContext {
-  public:
-    bool designing() const override { return true; }
-    void objectEvent(TAuObject&, ObjectEvent, const QMouseEvent*) override {}
-    void menuItemClicked(const TMenuItemData&) override {}
-};
-
 class DataWidgets : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { test::ensureApp(); }
@@ -211,7 +204,7 @@ TEST_F(DataWidgets, DataTextIsOutlinedOnlyOnTheDesignersForm) {
     ObjectControl& running = add<DBTextBlock>([](DBTextBlock& b) { b.Color = 0xFFFFFF; }, nullptr);
     EXPECT_NE(running.widget()->grab().toImage().pixelColor(0, 0), grey);
 
-    DesignForm designer;
+    test::NoForm designer(true);
     auto object = NewAuObject();
     object->ObjectType = otDBText;
     object->ObjectName = QStringLiteral("Designed");
