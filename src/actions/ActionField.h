@@ -85,6 +85,9 @@ class ActionDataSet {
     // Puts a browsing dataset into edit state; one that is already being
     // edited or inserting stays as it is. Failures raise ActionError.
     virtual void edit() = 0;
+    // Filters the records by a filter text, or shows them all without one.
+    // An open dataset reads its records again; failures raise ActionError.
+    virtual void setFilter(const QString& filter) = 0;
 };
 
 // The live dataset of a dataset object, or nullptr when it has none.

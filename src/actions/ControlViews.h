@@ -9,6 +9,7 @@
 #include "actions/ActionForm.h"
 #include "model/Records.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -62,6 +63,29 @@ class SlideShowView {
     virtual QStringList files() const = 0;
     virtual int32_t activeIndex() const = 0;
     virtual void showPicture(int32_t index) = 0;
+};
+
+// otDBImage: a picture file loads through the control, which puts its
+// dataset into the edit state and sets the field's picture or, unbound,
+// changes only the picture it shows.
+class DBImageView {
+  public:
+    virtual ~DBImageView() = default;
+    // A file that is no picture changes nothing; a dataset that refuses the
+    // edit state raises ActionError with its error.
+    virtual void loadImageFromFile(const QString& fileName) = 0;
+};
+
+// otDBRichText: its content in and out of files and rich text values, read
+// as rich text or, without the rich text start, as plain text. Each raises
+// ActionError when a file can not be read or written or when the dataset
+// refuses the edit state.
+class DBRichTextView {
+  public:
+    virtual ~DBRichTextView() = default;
+    virtual void loadRichTextFromFile(const QString& fileName) = 0;
+    virtual void saveRichTextToFile(const QString& fileName) = 0;
+    virtual void assignRichText(const QByteArray& document) = 0;
 };
 
 enum class ReportExport { PDF, RichText, Excel, Text };

@@ -81,7 +81,7 @@ bool dataSetCommand(ActionForm* form, const TAuAction& a) {
         raiseUnless(ds.post(), ds);
         return true;
     case 11:
-        requireOpen(ds);
+        // Nothing is pending on a closed dataset: nothing to cancel, and no failure.
         ds.cancel();
         return true;
     case 12:

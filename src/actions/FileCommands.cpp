@@ -157,12 +157,7 @@ bool loadSave(ActionForm* form, TAuObject& x, const QString& property, const QSt
                     savePicture(file, *picture);
             return false;
         }
-        // A file that does not load as a picture is passed over in silence.
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) return false;
-        const std::optional<TPicture> picture = pictureFromData(in.readAll());
-        if (picture && !QImage::fromData(picture->Data).isNull())
-            WriteProperty(form, x, QStringLiteral("[Image]"), TAuValue::picture(*picture));
+        if (DBImageView* view = viewOf<DBImageView>(x)) view->loadImageFromFile(file);
         return false;
     }
     case otListBox:
@@ -221,11 +216,11 @@ bool loadSave(ActionForm* form, TAuObject& x, const QString& property, const QSt
     }
     case otDBRichText:
         if (property != QLatin1String("[RichText]")) return false;
-        if (save) {
-            if (ActionField* field = BoundField(form, x, false))
-                writeFileBytes(withExtension(file, QStringLiteral(".rtf")), field->asBytes());
-        } else if (ActionField* field = BoundField(form, x, true)) {
-            field->setBytes(readFileBytes(file));
+        if (DBRichTextView* view = viewOf<DBRichTextView>(x)) {
+            if (save)
+                view->saveRichTextToFile(withExtension(file, QStringLiteral(".rtf")));
+            else
+                view->loadRichTextFromFile(file);
         }
         return false;
     case otDBQuery:

@@ -502,10 +502,10 @@ template <class B> ActionField* boundField(PropertyContext& c, ActionDataSet** d
     return ds ? ds->findField(k.DataField) : nullptr;
 }
 
+// An unbound control, or one whose dataset is closed, shows no text.
 template <class B> bool boundText(PropertyContext& c, TAuValue& out) {
-    ActionField* field = boundField<B>(c);
-    if (!field) return false;
-    out = TAuValue::string(field->asString());
+    const ActionField* field = boundField<B>(c);
+    out = TAuValue::string(field ? field->asString() : QString());
     return true;
 }
 
@@ -942,6 +942,7 @@ void kindRows(Builder& b, TObjectType kind) {
             DBTableBlock& k = c.block<DBTableBlock>();
             k.Filter = v.StringValue;
             k.Filtered = !v.StringValue.isEmpty();
+            if (ActionDataSet* ds = dataSetOf(c.object)) ds->setFilter(v.StringValue);
         });
         dataSetRows(b);
         break;
@@ -966,9 +967,9 @@ void kindRows(Builder& b, TObjectType kind) {
                    });
         b.stored("[Font]", "Font").stored("[BackColor]", "Color").stored("[ReadOnly]", "ReadOnly");
         b.computed("[LineCount]", Accepts::None, [](PropertyContext& c, TAuValue& out) {
-            ActionField* field = boundField<DBMemoBlock>(c);
-            return field &&
-                   yields(out, [&] { return integerValue(int32_t(SplitLines(field->asString()).size())); });
+            const ActionField* field = boundField<DBMemoBlock>(c);
+            return yields(
+                out, [&] { return integerValue(field ? int32_t(SplitLines(field->asString()).size()) : 0); });
         });
         b.computed("[Add Line]", Accepts::String, emptyText, [](PropertyContext& c, const TAuValue& v) {
             if (ActionField* field = editedField<DBMemoBlock>(c))
@@ -1005,15 +1006,12 @@ void kindRows(Builder& b, TObjectType kind) {
                        });
             },
             [](PropertyContext& c, const TAuValue& v) {
-                ActionField* field = boundField<DBRichTextBlock>(c);
-                if (!field) return;
+                // The control reads the document and stores it in its field.
+                editedField<DBRichTextBlock>(c);
                 const QByteArray document =
                     v.Id == vidField ? (v.FieldValue ? richTextFromField(*v.FieldValue) : QByteArray())
                                      : v.RichTextValue;
-                if (document.isEmpty())
-                    field->clear();
-                else
-                    field->setBytes(document);
+                if (DBRichTextView* view = viewOf<DBRichTextView>(c.object)) view->assignRichText(document);
             });
         b.stored("[BackColor]", "Color").stored("[ReadOnly]", "ReadOnly");
         break;

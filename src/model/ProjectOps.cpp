@@ -10,7 +10,21 @@
 
 namespace dovetrel {
 
+namespace {
+
+std::function<void()>& projectResetHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetProjectResetHook(std::function<void()> hook) {
+    projectResetHook() = std::move(hook);
+}
+
 void ResetProject(bool createForm, bool web) {
+    if (projectResetHook()) projectResetHook()();
     TAutoRunProject& p = project();
     // A fresh record holds every default; the lists are released in order.
     ClearActionList(p.OnStartActions);

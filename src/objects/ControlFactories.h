@@ -12,6 +12,7 @@ ControlPtr makeContainerControl(TAuObject& object, FormContext& form);
 ControlPtr makeInputControl(TAuObject& object, FormContext& form);
 ControlPtr makePictureControl(TAuObject& object, FormContext& form);
 ControlPtr makeDataControl(TAuObject& object, FormContext& form);
+ControlPtr makeChartControl(TAuObject& object, FormContext& form);
 
 // Kinds whose own widgets come later: a plain widget that keeps the object's
 // place and bounds, so that forms holding them load and run.

@@ -181,6 +181,7 @@ bool CreateObjectControl(TAuObject& object, QWidget* parent, FormContext& form, 
     if (!control) control = makeInputControl(object, form);
     if (!control) control = makePictureControl(object, form);
     if (!control) control = makeDataControl(object, form);
+    if (!control) control = makeChartControl(object, form);
     if (!control) control = makePlainControl(object, form);
     QWidget* w = control->widget();
     w->setParent(parent);

@@ -18,6 +18,7 @@
 #include "objects/inputs/ListViewBlock.h"
 #include "objects/inputs/MemoBlocks.h"
 #include "objects/inputs/TreeViewBlock.h"
+#include "reports/charts/DBChartWidget.h"
 #include "runtime/EventWiring.h"
 #include "runtime/FormPlacement.h"
 #include "runtime/ProjectActions.h"
@@ -290,6 +291,16 @@ bool TAutoRunForm::loadModel(const std::function<bool(TFormModel&)>& read, bool 
 bool TAutoRunForm::StoreFormData(TFormData& record) {
     m_form.Settings.Width = width();
     m_form.Settings.Height = height();
+    // A dataset is stored with the state it has now, not the one it was loaded with.
+    if (m_form.Root)
+        for (const auto& child : m_form.Root->Objects)
+            if (data::DatasetObject* object = data::datasetObjectOf(*child)) {
+                const bool open = object->dataset().active();
+                if (object->isQuery())
+                    object->queryBlock()->Active = open;
+                else
+                    object->tableBlock()->Active = open;
+            }
     if (!m_form.Root || !dovetrel::StoreFormData(record, m_form)) return false;
     DataChanged = false;
     return true;
@@ -795,7 +806,25 @@ void TAutoRunForm::BindDataObjects(TAuObject& object) {
         data::Dataset* list = names->second.isEmpty() ? nullptr : datasetOf(names->second);
         bindDataControl(*controlOf(object), datasetOf(names->first), list);
     }
+    if (object.ObjectType == otDBChart)
+        if (auto* chart = dynamic_cast<AuDBChart*>(object.Control.get()))
+            chart->LoadData(m_dataContext.findDataset, project().isWeb());
     for (const auto& child : object.Objects)
+        BindDataObjects(*child);
+}
+
+void TAutoRunForm::focusObject(TAuObject& object) {
+    ObjectControl* control = controlOf(object);
+    QWidget* w = control ? control->widget() : nullptr;
+    if (w && w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TAutoRunForm::childObjectsReplaced(TAuObject& container) {
+    m_index.invalidate();
+    // List view states refer to objects that may be gone.
+    m_listViews.clear();
+    if (!controlOf(container) || !CreateChildControls(container, *this, true)) return;
+    for (const auto& child : container.Objects)
         BindDataObjects(*child);
 }
 

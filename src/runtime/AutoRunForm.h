@@ -5,6 +5,7 @@
 // events, and carries out the window side of the form commands.
 #pragma once
 
+#include "actions/ControlViews.h"
 #include "actions/FormWindow.h"
 #include "actions/ObjectIndex.h"
 #include "data/engine/DatasetObject.h"
@@ -23,7 +24,7 @@ class QVBoxLayout;
 
 namespace dovetrel {
 
-class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow {
+class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow, public FormControls {
     Q_OBJECT
 
   public:
@@ -96,6 +97,12 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow {
     // FormWindow
     void closeSoon() override;
     void goToFormSoon(int index, bool keepSize) override;
+
+    // FormControls
+    void focusObject(TAuObject& object) override;
+    // Loaded child objects get their controls, their place in the object
+    // paths and their data bindings.
+    void childObjectsReplaced(TAuObject& container) override;
     bool openedModally() const override { return IsModal; }
 
   signals:

@@ -1,5 +1,7 @@
 #include "runtime/ProjectConnections.h"
 
+#include "model/ProjectOps.h"
+
 namespace dovetrel {
 
 data::DBConnectionList& projectConnections() {
@@ -12,10 +14,23 @@ data::DBConnectionList& projectConnections() {
 void OpenProjectConnections() {
     data::DBConnectionList& list = projectConnections();
     list.clear();
+    // A new or reset project closes the datasets of these connections and frees them.
+    SetProjectResetHook([] { projectConnections().clear(); });
     for (const TDBConnectionData& stored : project().Connections) {
         list.push_back(std::make_unique<data::DBConnection>(stored));
         if (stored.DBConnected) list.back()->DoOpen(data::kMessageBoxes);
     }
+}
+
+std::vector<TDBConnectionData> StoredConnections(const data::DBConnectionList& list) {
+    std::vector<TDBConnectionData> stored;
+    stored.reserve(list.size());
+    for (const auto& connection : list) {
+        stored.push_back(connection->data());
+        // A provider may have dropped the connection since it was opened.
+        stored.back().DBConnected = connection->connected();
+    }
+    return stored;
 }
 
 } // namespace dovetrel

@@ -12,4 +12,8 @@ data::DBConnectionList& projectConnections();
 // those stored as connected, with message boxes on failure.
 void OpenProjectConnections();
 
+// What the project stores for a live list: each connection's setting with its
+// connected state at this moment, which the project writer stores.
+std::vector<TDBConnectionData> StoredConnections(const data::DBConnectionList& list);
+
 } // namespace dovetrel

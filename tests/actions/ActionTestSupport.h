@@ -99,6 +99,7 @@ class MemoryDataSet final : public RecordingView, public ActionDataSet {
         ++editCalls;
         editing = true;
     }
+    void setFilter(const QString& text) override { filter = text; }
 
     std::vector<std::unique_ptr<MemoryField>> fields;
     bool active = true;
@@ -107,6 +108,7 @@ class MemoryDataSet final : public RecordingView, public ActionDataSet {
     bool last = false;
     int32_t records = 3;
     int editCalls = 0;
+    QString filter;
 };
 
 inline void MemoryField::set(const QVariant& v) {

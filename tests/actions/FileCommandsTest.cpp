@@ -2,11 +2,16 @@
 #include "actions/DateTimeText.h"
 #include "actions/IniFile.h"
 #include "actions/UserRegistry.h"
+#include "data/EngineTestSupport.h"
 #include "data/objects/DBControlBlocks.h"
+#include "data/widgets/DataControls.h"
+#include "objects/ObjectControl.h"
 #include "objects/inputs/ListBlocks.h"
 #include "objects/inputs/MemoBlocks.h"
+#include "objects/inputs/RtfReader.h"
 #include "objects/pictures/ImageBlock.h"
 #include "platform/SpecialFolders.h"
+#include "support/GuiApp.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -14,6 +19,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
 
 using namespace dovetrel;
 using namespace dovetrel::test;
@@ -403,24 +410,22 @@ TEST_F(FileCommandsTest, LoadAndSavePicturesWithTheirExtension) {
     EXPECT_EQ(host.errors.size(), 1);
     EXPECT_EQ(block<ImageBlock>(image).Picture.Data, pngBytes());
 
-    // A data-bound image draws the picture into a bitmap held by its field.
+    // A data-bound image saves its field's picture.
     TAuObject& data = add(otDBTable, QStringLiteral("Data"));
     MemoryDataSet& ds = attach<MemoryDataSet>(data);
     MemoryField& pic = ds.addField(QStringLiteral("Pic"), FieldType::Blob);
+    QImage bitmap(3, 2, QImage::Format_RGB32);
+    bitmap.fill(Qt::green);
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    bitmap.save(&buffer, "BMP");
+    pic.value = buffer.data();
     TAuObject& dbImage = add(otDBImage, QStringLiteral("DBImage"));
     block<DBImageBlock>(dbImage).DataSetName = QStringLiteral("Data");
     block<DBImageBlock>(dbImage).DataField = QStringLiteral("Pic");
-    run(action(ctLoadFromFile, QStringLiteral("DBImage"), QStringLiteral("[Constant String]"),
-               QStringLiteral("[Image]"), path(QStringLiteral("junk.png"))));
-    EXPECT_TRUE(pic.isNull());
-    EXPECT_EQ(ds.editCalls, 0);
-    run(action(ctLoadFromFile, QStringLiteral("DBImage"), QStringLiteral("[Constant String]"),
-               QStringLiteral("[Image]"), path(QStringLiteral("pic.png"))));
-    EXPECT_EQ(ds.editCalls, 1);
-    EXPECT_TRUE(pic.asBytes().startsWith("BM"));
     run(action(ctSaveToFile, QStringLiteral("DBImage"), QStringLiteral("[Constant String]"),
                QStringLiteral("[Image]"), path(QStringLiteral("out"))));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("out.bmp"))));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("out.bmp"))), buffer.data());
 }
 
 TEST_F(FileCommandsTest, DatasetBlobsReportMissingAndWrongFields) {
@@ -477,6 +482,98 @@ TEST_F(FileCommandsTest, ObjectsSaveIntoFilesAndLoadIntoContainers) {
     run(action(ctLoadChildObjects, QStringLiteral("\\absent.bin"), QStringLiteral("Box")));
     EXPECT_NE(form.findObject(QStringLiteral("Box.Inner")), nullptr);
     EXPECT_TRUE(host.calls.isEmpty());
+}
+
+// The data-bound image and rich text load and save through their live
+// controls, bound to a table of a SQLite file.
+class DataControlFiles : public WithGuiApp, public FileCommandsTest {
+  protected:
+    DataControlFiles() {
+        db = openSqlite(path(QStringLiteral("data.db")));
+        execAll(*db, {"CREATE TABLE notes (id INTEGER PRIMARY KEY, pic BLOB, body BLOB)",
+                      "INSERT INTO notes VALUES (1, NULL, NULL)"});
+        ds.setConnection(db.get());
+        ds.setTableName(QStringLiteral("notes"));
+        EXPECT_TRUE(ds.open()) << ds.lastError().toStdString();
+        writeFile(path(QStringLiteral("pic.png")), pngBytes());
+        writeFile(path(QStringLiteral("notes.txt")), "first\r\nsecond");
+    }
+    // The controls go before the dataset they follow.
+    ~DataControlFiles() override { root.Objects.clear(); }
+
+    template <class Control, class Block>
+    Control& control(const QString& name, const char* field, data::Dataset* dataset) {
+        TAuObject& object = add(Block().kind(), name);
+        block<Block>(object).DataField = QLatin1String(field);
+        EXPECT_TRUE(CreateObjectControl(object, &parent, context, true));
+        EXPECT_TRUE(bindDataControl(*controlOf(object), dataset, nullptr));
+        return dynamic_cast<Control&>(*object.Control);
+    }
+    void file(TCommandType command, const char* object, const char* property, const QString& name) {
+        run(action(command, QLatin1String(object), QStringLiteral("[Constant String]"),
+                   QLatin1String(property), name));
+    }
+    QVariant body() { return ds.findField(QStringLiteral("body"))->value(); }
+
+    RecordingSink sink;
+    std::unique_ptr<data::DBConnection> db;
+    data::Dataset ds;
+    QWidget parent;
+    NoForm context;
+};
+
+TEST_F(DataControlFiles, ImageAndRichTextLoadAndSaveThroughTheirControls) {
+    AuDBImage& loose = control<AuDBImage, DBImageBlock>(QStringLiteral("Loose"), "pic", nullptr);
+    AuDBImage& image = control<AuDBImage, DBImageBlock>(QStringLiteral("Image"), "pic", &ds);
+    AuDBRichText& rich = control<AuDBRichText, DBRichTextBlock>(QStringLiteral("Rich"), "body", &ds);
+
+    // Unbound, the image only shows the picture.
+    file(ctLoadFromFile, "Loose", "[Image]", path(QStringLiteral("pic.png")));
+    EXPECT_EQ(loose.picture().size(), QSize(2, 2));
+    EXPECT_EQ(ds.state(), data::DatasetState::Browse);
+    EXPECT_TRUE(ds.findField(QStringLiteral("pic"))->isNull());
+
+    file(ctLoadFromFile, "Image", "[Image]", path(QStringLiteral("pic.png")));
+    EXPECT_EQ(ds.state(), data::DatasetState::Edit);
+    const QByteArray pic = ds.findField(QStringLiteral("pic"))->value().toByteArray();
+    EXPECT_TRUE(pic.startsWith("BM"));
+    EXPECT_EQ(QImage::fromData(pic).size(), QSize(2, 2));
+    EXPECT_EQ(image.picture().size(), QSize(2, 2));
+
+    // The rich text's line loader reads a text file as plain text; the field
+    // holds the control's rich text, not the file's bytes.
+    file(ctLoadFromFile, "Rich", "[RichText]", path(QStringLiteral("notes.txt")));
+    EXPECT_EQ(rich.editor()->toPlainText(), QStringLiteral("first\nsecond"));
+    ASSERT_TRUE(isRtf(body().toByteArray())) << body().toByteArray().toStdString();
+    file(ctSaveToFile, "Rich", "[RichText]", path(QStringLiteral("copy")));
+    const QByteArray copy = fileBytes(path(QStringLiteral("copy.rtf")));
+    EXPECT_TRUE(isRtf(copy));
+    QTextDocument back;
+    readRtf(copy, back);
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("first\nsecond"));
+    ASSERT_TRUE(ds.post()) << ds.lastError().toStdString();
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'\n').toStdString();
+
+    // A file that can not be read or written ends the list with its error.
+    file(ctLoadFromFile, "Rich", "[RichText]", path(QStringLiteral("absent.rtf")));
+    file(ctSaveToFile, "Rich", "[RichText]", path(QStringLiteral("no/such/folder/doc")));
+    ASSERT_EQ(host.errors.size(), 2);
+    EXPECT_TRUE(
+        host.errors[0].startsWith(QStringLiteral("Cannot open file \"") + path(QStringLiteral("absent.rtf"))))
+        << host.errors[0].toStdString();
+    EXPECT_TRUE(host.errors[1].startsWith(QStringLiteral("Cannot create file \"")))
+        << host.errors[1].toStdString();
+
+    // A closed dataset refuses the edit state: its error reaches the action engine, not a box.
+    host.errors.clear();
+    ds.close();
+    file(ctLoadFromFile, "Image", "[Image]", path(QStringLiteral("pic.png")));
+    file(ctLoadFromFile, "Rich", "[RichText]", path(QStringLiteral("notes.txt")));
+    ASSERT_FALSE(ds.lastError().isEmpty());
+    EXPECT_EQ(host.errors, QStringList({ds.lastError(), ds.lastError()}));
+    EXPECT_TRUE(image.picture().isNull());
+    EXPECT_TRUE(rich.editor()->toPlainText().isEmpty());
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
 }
 
 } // namespace

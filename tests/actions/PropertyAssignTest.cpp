@@ -24,6 +24,15 @@ using namespace dovetrel::test;
 
 namespace {
 
+// The rich text a data-bound rich text control was given.
+class RichTextTestView final : public RecordingView, public DBRichTextView {
+  public:
+    void loadRichTextFromFile(const QString&) override {}
+    void saveRichTextToFile(const QString&) override {}
+    void assignRichText(const QByteArray& document) override { assigned << document; }
+    QList<QByteArray> assigned;
+};
+
 QByteArray pngBytes(int width = 3, int height = 2) {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::red);
@@ -230,6 +239,9 @@ class PropertyAssignTest : public ActionTest {
         case otDBTable:
             attach<MemoryDataSet>(o);
             break;
+        case otDBRichText:
+            attach<RichTextTestView>(o);
+            break;
         default:
             attach<RecordingView>(o);
             break;
@@ -329,6 +341,8 @@ TEST_F(PropertyAssignTest, EveryTargetTakesItsValueAndRefusesOthers) {
                 EXPECT_EQ(QImage::fromData(after.ImageValue.Data).size(), QSize(3, 2));
             } else if (accepts == Accepts::Picture || accepts == Accepts::PictureOrField) {
                 EXPECT_EQ(after.ImageValue, v.ImageValue);
+            } else if (kind == otDBRichText && accepts == Accepts::RichText) {
+                EXPECT_EQ(dynamic_cast<RichTextTestView&>(*o.Control).assigned, QList{v.RichTextValue});
             } else if (accepts == Accepts::RichText) {
                 EXPECT_EQ(after.RichTextValue, v.RichTextValue);
             } else if (name == QLatin1String("[VariableInteger]")) {
@@ -595,12 +609,19 @@ TEST_F(PropertyAssignTest, PicturesAndRichTextFromFields) {
                QStringLiteral("Text")));
     EXPECT_EQ(host.errors.size(), 1);
 
+    // The data-bound rich text takes the document through its control, its
+    // dataset put into the edit state first; a field that holds none clears it.
     TAuObject& rich = add(otDBRichText, QStringLiteral("Rich"));
+    RichTextTestView& richView = attach<RichTextTestView>(rich);
     block<DBRichTextBlock>(rich).DataSetName = QStringLiteral("Data");
     block<DBRichTextBlock>(rich).DataField = QStringLiteral("Doc");
     text.value = QStringLiteral("{\\rtf1 from memo}");
+    const int edits = dataSet->editCalls;
     WriteProperty(&form, rich, QStringLiteral("[RichText]"), TAuValue::field(&text));
-    EXPECT_EQ(dataSet->findField(QStringLiteral("Doc"))->asBytes(), QByteArray("{\\rtf1 from memo}"));
+    WriteProperty(&form, rich, QStringLiteral("[RichText]"), TAuValue::field(&number));
+    EXPECT_EQ(richView.assigned, QList<QByteArray>({"{\\rtf1 from memo}", {}}));
+    EXPECT_EQ(dataSet->editCalls, edits + 2);
+    EXPECT_TRUE(dataSet->findField(QStringLiteral("Doc"))->isNull()) << "the control writes the field";
 }
 
 TEST_F(PropertyAssignTest, DatasetFieldsTakeEveryValueType) {
@@ -685,6 +706,42 @@ TEST_F(PropertyAssignTest, DataBoundControlsEditTheirDataset) {
     run(action(ctSetPropertyValue, QStringLiteral("Edit"), QStringLiteral("[Constant String]"),
                QStringLiteral("[Text]"), QStringLiteral("x")));
     EXPECT_EQ(host.errors.size(), 1);
+}
+
+TEST_F(PropertyAssignTest, UnboundDataEditsAndMemosReadAsEmpty) {
+    const struct {
+        const char* dataSet;
+        const char* field;
+    } cases[] = {{"", "Text"}, {"Nowhere", "Text"}, {"Data", "Missing"}, {"Data", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dataSet) + "." + c.field);
+        TAuObject& edit = add(otDBEdit, QStringLiteral("Edit"));
+        block<DBEditBlock>(edit).DataSetName = QLatin1String(c.dataSet);
+        block<DBEditBlock>(edit).DataField = QLatin1String(c.field);
+        TAuObject& memo = add(otDBMemo, QStringLiteral("Memo"));
+        block<DBMemoBlock>(memo).DataSetName = QLatin1String(c.dataSet);
+        block<DBMemoBlock>(memo).DataField = QLatin1String(c.field);
+        TAuValue text, memoText, lines;
+        ASSERT_TRUE(read(edit, QStringLiteral("[Text]"), text));
+        ASSERT_TRUE(read(memo, QStringLiteral("[Text]"), memoText));
+        ASSERT_TRUE(read(memo, QStringLiteral("[LineCount]"), lines));
+        EXPECT_EQ(text.Id, vidString);
+        EXPECT_EQ(text.StringValue, QString());
+        EXPECT_EQ(memoText.StringValue, QString());
+        EXPECT_EQ(lines.IntegerValue, 0);
+        root.Objects.pop_back();
+        root.Objects.pop_back();
+        form.childObjectsReplaced(root);
+    }
+    // Through the value engine the reading goes into a variable.
+    SimpleTextBlock& x = addVariable(QStringLiteral("X"));
+    x.StringValue = QStringLiteral("old");
+    TAuObject& memo = add(otDBMemo, QStringLiteral("Memo"));
+    block<DBMemoBlock>(memo).DataSetName = QStringLiteral("Nowhere");
+    run(action(ctSetPropertyValue, QStringLiteral("X"), QStringLiteral("Memo"),
+               QStringLiteral("[VariableString]"), QStringLiteral("[Text]")));
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'\n').toStdString();
+    EXPECT_EQ(x.StringValue, QString());
 }
 
 TEST_F(PropertyAssignTest, MainFormAddressesTheMainFormsObjects) {

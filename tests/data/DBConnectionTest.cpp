@@ -277,7 +277,8 @@ TEST_F(Connections, AccessFilesNeedTheMdbToolsDriver) {
         mdb.fileName() + "\".";
     auto c = make(dctAccess, mdb.fileName());
     EXPECT_FALSE(c->DoOpen(kMessageBoxes));
-    EXPECT_EQ(sink.messages, QStringList{"Database Connection: " + missing});
+    EXPECT_EQ(sink.messages,
+              QStringList{"Information: Failed to connect database \"Database1\".\n" + missing});
     try {
         c->DoOpen(kRaise);
         ADD_FAILURE() << "mode 2 raises";

@@ -2,6 +2,8 @@
 // with and without a bound SQLite dataset, the image's clipboard
 // operations, and the enabling of their own context menus.
 #include "actions/ActionForm.h"
+#include "actions/Dispatcher.h"
+#include "actions/PropertyTable.h"
 #include "data/EngineTestSupport.h"
 #include "data/widgets/DataControls.h"
 #include "objects/ObjectControl.h"
@@ -15,6 +17,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -238,13 +241,25 @@ TEST_F(DataImageRichText, ImageLoadPutsTheDatasetIntoEditAndPostingStoresTheBitm
     EXPECT_EQ(ds.state(), DatasetState::Browse);
 }
 
-TEST_F(DataImageRichText, ImageOnAClosedDatasetRefusesTheLoadSilently) {
+TEST_F(DataImageRichText, ImageOnAClosedDatasetShowsItsErrorAndEndsTheLoad) {
     ds.setConnection(db.get());
     ds.setTableName(QStringLiteral("pics"));
     AuDBImage& control = image(&ds);
     EXPECT_FALSE(control.LoadImageFromFile(redPng()));
     EXPECT_TRUE(control.picture().isNull());
     EXPECT_FALSE(ds.active());
+    ASSERT_FALSE(ds.lastError().isEmpty());
+    EXPECT_EQ(sink.messages, QStringList{QStringLiteral(": ") + ds.lastError()});
+
+    // Loading for an action raises the error to the action engine instead.
+    sink.messages.clear();
+    try {
+        control.loadImageFromFile(redPng());
+        ADD_FAILURE() << "the refused edit state was not raised";
+    } catch (const ActionError& error) {
+        EXPECT_EQ(error.message, ds.lastError());
+    }
+    EXPECT_TRUE(control.picture().isNull());
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 
@@ -449,7 +464,7 @@ TEST_F(DataImageRichText, RichTextLoadEditsTheBoundRecordAndIgnoresReadOnly) {
     EXPECT_EQ(control.editor()->toPlainText(), QStringLiteral("Plain Bold end"));
 }
 
-TEST_F(DataImageRichText, RichTextOnAClosedDatasetRefusesTheLoad) {
+TEST_F(DataImageRichText, RichTextOnAClosedDatasetShowsItsErrorAndEndsTheLoad) {
     ds.setConnection(db.get());
     ds.setTableName(QStringLiteral("notes"));
     AuDBRichText& control = richText(&ds);
@@ -461,7 +476,106 @@ TEST_F(DataImageRichText, RichTextOnAClosedDatasetRefusesTheLoad) {
     EXPECT_TRUE(control.editor()->toPlainText().isEmpty());
     EXPECT_FALSE(ds.active());
     EXPECT_EQ(form.changes, 0);
+    ASSERT_FALSE(ds.lastError().isEmpty());
+    const QString box = QStringLiteral(": ") + ds.lastError();
+    EXPECT_EQ(sink.messages, QStringList({box, box}));
+
+    // For actions the error is raised: loading a file, assigning a document.
+    sink.messages.clear();
+    const std::function<void()> actions[] = {
+        [&] { control.loadRichTextFromFile(writeFile("doc.rtf", kRtf)); },
+        [&] { control.assignRichText(kRtf); },
+    };
+    for (const auto& run : actions) {
+        try {
+            run();
+            ADD_FAILURE() << "the refused edit state was not raised";
+        } catch (const ActionError& error) {
+            EXPECT_EQ(error.message, ds.lastError());
+        }
+    }
+    EXPECT_TRUE(control.editor()->toPlainText().isEmpty());
     EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+TEST_F(DataImageRichText, RichTextKeepsUnicodeOfTextAndByteFieldsThroughEditAndPost) {
+    test::execAll(*db, {"CREATE TABLE docs (id INTEGER PRIMARY KEY, body TEXT, data BLOB)"});
+    QSqlQuery insert(db->database());
+    ASSERT_TRUE(insert.prepare("INSERT INTO docs VALUES (1, ?, ?)"));
+    insert.addBindValue(QStringLiteral(u"\u03A9mega \u0141\u00F3d\u017A"));
+    insert.addBindValue(QByteArray("{\\rtf1\\ansi\\uc1 \\u937?mega \\u321?\\'f3d\\u378?\\par}"));
+    ASSERT_TRUE(insert.exec());
+    openTable(ds, "docs");
+    const struct {
+        const char* field;
+        const char* storedType;
+    } cases[] = {{"body", "text"}, {"data", "blob"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        AuDBRichText& control = add<AuDBRichText, DBRichTextBlock>(
+            [&c](DBRichTextBlock& b) { b.DataField = QString::fromLatin1(c.field); }, &ds);
+        QTextEdit& editor = *control.editor();
+        EXPECT_EQ(editor.toPlainText(), QStringLiteral(u"\u03A9mega \u0141\u00F3d\u017A"));
+
+        editor.moveCursor(QTextCursor::End);
+        // Typed as a keyboard with these letters sends them.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(u" \u00DF\u4E2D"));
+        QCoreApplication::sendEvent(&editor, &typed);
+        EXPECT_EQ(ds.state(), DatasetState::Edit);
+        ASSERT_TRUE(ds.post()) << ds.lastError().toStdString();
+        EXPECT_EQ(
+            stored(QStringLiteral("SELECT typeof(%1) FROM docs").arg(QLatin1String(c.field))).toString(),
+            QLatin1String(c.storedType));
+
+        // Read back from the database by a second control.
+        ASSERT_TRUE(ds.refresh());
+        AuDBRichText& again = add<AuDBRichText, DBRichTextBlock>(
+            [&c](DBRichTextBlock& b) { b.DataField = QString::fromLatin1(c.field); }, &ds);
+        EXPECT_EQ(again.editor()->toPlainText(),
+                  QStringLiteral(u"\u03A9mega \u0141\u00F3d\u017A \u00DF\u4E2D"));
+    }
+}
+
+TEST_F(DataImageRichText, RichTextAssignedByAnActionEditsTheRecord) {
+    openTable(ds, "notes");
+    AuDBRichText& control = richText(&ds);
+    ASSERT_EQ(WriteProperty(&form, control.object(), QStringLiteral("[RichText]"),
+                            TAuValue::richText(kRtf, vidRichText)),
+              WriteResult::Done);
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    EXPECT_EQ(control.editor()->toPlainText(), QStringLiteral("Plain Bold end"));
+    ASSERT_TRUE(ds.post()) << ds.lastError().toStdString();
+    QTextDocument back;
+    readRtf(stored("SELECT body FROM notes WHERE id = 1").toByteArray(), back);
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("Plain Bold end"));
+
+    // Unbound, only what the control shows changes.
+    AuDBRichText& loose = richText(nullptr);
+    WriteProperty(&form, loose.object(), QStringLiteral("[RichText]"),
+                  TAuValue::richText("{\\rtf1 loose}", vidRichText));
+    EXPECT_EQ(loose.editor()->toPlainText(), QStringLiteral("loose"));
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+}
+
+TEST_F(DataImageRichText, RichTextHidesItsSelectionWithoutTheFocusUnlessTold) {
+    for (const bool hide : {true, false}) {
+        AuDBRichText& control = add<AuDBRichText, DBRichTextBlock>(
+            [hide](DBRichTextBlock& b) { b.HideSelection = hide; }, nullptr);
+        QTextEdit& editor = *control.editor();
+        ASSERT_TRUE(control.LoadRichTextFromFile(writeFile("doc.txt", "MMMMMMMM MMMMMMMM")));
+        editor.selectAll();
+        ASSERT_FALSE(editor.hasFocus());
+        const QColor highlight = editor.palette().color(QPalette::Active, QPalette::Highlight);
+        const QImage shown = editor.viewport()->grab().toImage();
+        int highlighted = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                highlighted += shown.pixelColor(x, y) == highlight;
+        if (hide)
+            EXPECT_EQ(highlighted, 0);
+        else
+            EXPECT_GT(highlighted, 50);
+    }
 }
 
 TEST_F(DataImageRichText, RichTextMenuLoadsTheFileTheHostsDialogChoosesUnlessReadOnly) {

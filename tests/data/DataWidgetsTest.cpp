@@ -1,15 +1,20 @@
 // The data-bound controls on a SQLite file: the grid reads a large table
 // lazily, the navigator moves its dataset, and edits typed into a control
-// are posted to the database when the control is left.
+// stay in the record's edit state until navigation or Post writes them.
 #include "data/EngineTestSupport.h"
 #include "data/objects/DBListBlocks.h"
 #include "data/widgets/DBGridWidget.h"
+#include "model/RoleState.h"
 #include "objects/ObjectControl.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -256,30 +261,147 @@ TEST_F(DataWidgets, NavigatorMovesItsDatasetAndEnablesItsButtons) {
         EXPECT_FALSE(button(name)->isEnabled()) << name;
 }
 
-TEST_F(DataWidgets, EditShowsTheCurrentRecordAndPostsWhenLeft) {
-    openTable(ds, "people");
-    ObjectControl& edit = add<DBEditBlock>([](DBEditBlock& b) { b.DataField = QStringLiteral("name"); }, &ds,
+TEST_F(DataWidgets, LeavingAControlKeepsTheRecordInItsEditState) {
+    test::execAll(*db,
+                  {"CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT NOT NULL, city TEXT NOT NULL, "
+                   "active TEXT)"});
+    openTable(ds, "members");
+    ObjectControl& name = add<DBEditBlock>([](DBEditBlock& b) { b.DataField = QStringLiteral("name"); }, &ds,
                                            nullptr, {10, 10, 120, 21});
-    ObjectControl& other = add<DBEditBlock>([](DBEditBlock& b) { b.DataField = QStringLiteral("id"); }, &ds,
-                                            nullptr, {10, 40, 120, 21});
-    auto* line = qobject_cast<QLineEdit*>(edit.widget());
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->text(), QStringLiteral("Ann"));
-    ds.next();
-    EXPECT_EQ(line->text(), QStringLiteral("Bob"));
+    ObjectControl& city = add<DBMemoBlock>([](DBMemoBlock& b) { b.DataField = QStringLiteral("city"); }, &ds,
+                                           nullptr, {10, 40, 120, 60});
+    ObjectControl& active = add<DBCheckBoxBlock>(
+        [](DBCheckBoxBlock& b) {
+            b.DataField = QStringLiteral("active");
+            b.ValueChecked = QStringLiteral("Y");
+            b.ValueUnchecked = QStringLiteral("N");
+        },
+        &ds, nullptr, {10, 110, 120, 21});
+    auto* line = qobject_cast<QLineEdit*>(name.widget());
+    auto* memo = qobject_cast<QPlainTextEdit*>(city.widget());
+    auto* box = qobject_cast<QCheckBox*>(active.widget());
+    ASSERT_TRUE(line && memo && box);
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    test::RecordingSink sink;
 
+    // A new record filled in over several controls stays new while the focus
+    // moves on: its second NOT NULL field is still empty when the first is left.
+    ASSERT_TRUE(ds.append());
     line->setFocus();
-    line->selectAll();
-    QTest::keyClicks(line, QStringLiteral("Bert"));
-    EXPECT_EQ(ds.state(), DatasetState::Edit);
-    EXPECT_EQ(line->text(), QStringLiteral("Bert"));
-    EXPECT_EQ(scalar("SELECT name FROM people WHERE id = 2").toString(), QStringLiteral("Bob"));
-
-    other.widget()->setFocus();
+    QTest::keyClicks(line, QStringLiteral("Cid"));
+    memo->setFocus();
     QCoreApplication::processEvents();
+    ASSERT_TRUE(memo->hasFocus());
+    EXPECT_EQ(ds.state(), DatasetState::Insert);
+    QTest::keyClicks(memo, QStringLiteral("Rome"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    line->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.state(), DatasetState::Insert);
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM members").toInt(), 0);
+    ASSERT_TRUE(ds.post()) << ds.lastError().toStdString();
+    EXPECT_EQ(scalar("SELECT name || city || active FROM members").toString(), QStringLiteral("CidRomeY"));
+
+    // A change to a stored record waits for navigation too.
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("Dan"));
+    memo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    EXPECT_EQ(scalar("SELECT name FROM members").toString(), QStringLiteral("Cid"));
+    EXPECT_EQ(line->text(), QStringLiteral("Dan"));
+    ASSERT_TRUE(ds.first());
     EXPECT_EQ(ds.state(), DatasetState::Browse);
-    EXPECT_EQ(scalar("SELECT name FROM people WHERE id = 2").toString(), QStringLiteral("Bert"));
-    EXPECT_EQ(line->text(), QStringLiteral("Bert"));
+    EXPECT_EQ(scalar("SELECT name FROM members").toString(), QStringLiteral("Dan"));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
+}
+
+TEST_F(DataWidgets, GridPostsTheEditedRowWhenItsCurrentRowChanges) {
+    openTable(ds, "people");
+    auto& grid = dynamic_cast<AuDBGrid&>(add<DBGridBlock>([](DBGridBlock&) {}, &ds));
+    QTableView* view = grid.view();
+    QAbstractItemModel* model = view->model();
+    view->setCurrentIndex(model->index(0, 1));
+    ASSERT_TRUE(model->setData(model->index(0, 1), QStringLiteral("Anna"), Qt::EditRole));
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    EXPECT_EQ(scalar("SELECT name FROM people WHERE id = 1").toString(), QStringLiteral("Ann"));
+
+    view->setCurrentIndex(model->index(2, 1));
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(scalar("SELECT name FROM people WHERE id = 1").toString(), QStringLiteral("Anna"));
+}
+
+TEST_F(DataWidgets, NavigatorPostsBeforeMovingAndStaysWhenThePostFails) {
+    test::execAll(*db, {"CREATE TABLE members (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
+                        "INSERT INTO members VALUES (1, 'Ann'), (2, 'Bob'), (3, 'Cid')"});
+    openTable(ds, "members");
+    ObjectControl& navigator = add<DBNavigatorBlock>([](DBNavigatorBlock&) {}, &ds);
+    const QString savedTitle = roleState().ApplicationTitle;
+    roleState().ApplicationTitle = QStringLiteral("Members");
+    test::RecordingSink sink;
+    Field& name = *ds.findField(QStringLiteral("name"));
+
+    for (const char* button : {"nbFirst", "nbPrior", "nbNext", "nbLast"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(ds.setRecNo(2));
+        ASSERT_TRUE(ds.edit());
+        ASSERT_TRUE(name.setValue(QVariant()));
+        sink.messages.clear();
+        QTest::mouseClick(navigator.widget()->findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+        ASSERT_FALSE(ds.lastError().isEmpty());
+        EXPECT_EQ(sink.messages, QStringList{QStringLiteral("Members: ") + ds.lastError()});
+        EXPECT_EQ(ds.state(), DatasetState::Edit);
+        EXPECT_EQ(ds.recNo(), 2);
+        ds.cancel();
+    }
+
+    // A change that posts is written before the cursor moves.
+    sink.messages.clear();
+    ASSERT_TRUE(ds.edit());
+    ASSERT_TRUE(name.setValue(QStringLiteral("Bert")));
+    QTest::mouseClick(navigator.widget()->findChild<QToolButton*>(QStringLiteral("nbNext")), Qt::LeftButton);
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT name FROM members WHERE id = 2").toString(), QStringLiteral("Bert"));
+    EXPECT_TRUE(sink.messages.isEmpty());
+    roleState().ApplicationTitle = savedTitle;
+}
+
+TEST_F(DataWidgets, DataTextShowsMarkupInItsFieldAsPlainText) {
+    openTable(ds, "people");
+    ASSERT_TRUE(ds.edit());
+    ASSERT_TRUE(ds.findField(QStringLiteral("name"))->setValue(QStringLiteral("<b>Ann</b> &amp; co")));
+    ASSERT_TRUE(ds.post());
+    ObjectControl& text = add<DBTextBlock>([](DBTextBlock& b) { b.DataField = QStringLiteral("name"); }, &ds);
+    auto* label = qobject_cast<QLabel*>(text.widget());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), QStringLiteral("<b>Ann</b> &amp; co"));
+    QLabel plain(QStringLiteral("<b>Ann</b> &amp; co"));
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(label->font());
+    plain.setWordWrap(label->wordWrap());
+    EXPECT_EQ(label->sizeHint(), plain.sizeHint());
+}
+
+TEST_F(DataWidgets, DataEditFitsItsHeightToItsFontWhenItSizesItself) {
+    openTable(ds, "people");
+    for (const bool autoSize : {true, false}) {
+        ObjectControl& edit = add<DBEditBlock>(
+            [autoSize](DBEditBlock& b) {
+                b.DataField = QStringLiteral("name");
+                b.AutoSize = autoSize;
+                b.Font.Size = 26;
+            },
+            &ds, nullptr, {10, 10, 120, 21});
+        auto* line = qobject_cast<QLineEdit*>(edit.widget());
+        ASSERT_TRUE(line);
+        ASSERT_GT(line->sizeHint().height(), 21);
+        EXPECT_EQ(line->height(), autoSize ? line->sizeHint().height() : 21) << autoSize;
+    }
 }
 
 TEST_F(DataWidgets, CheckBoxAndRadioGroupMapFieldValues) {
@@ -351,6 +473,82 @@ TEST_F(DataWidgets, UnboundControlsShowNothingAndLookupsWriteTheKey) {
     bindDataControl(lookup, &ds, nullptr);
     EXPECT_EQ(combo->count(), 0);
     EXPECT_EQ(ds.findField(QStringLiteral("city_id"))->asLargeInt(), 1);
+}
+
+TEST_F(DataWidgets, LookupsClearTheirFieldOnTheNullValueKey) {
+    openTable(ds, "people");
+    openTable(cities, "cities");
+    const int16_t ctrlDelete = 0x4000 | 0x2E;
+    const auto lookup = [](auto& b) {
+        b.DataField = QStringLiteral("city_id");
+        b.KeyField = QStringLiteral("id");
+        b.ListField = QStringLiteral("city");
+        b.NullValueKey = 0x4000 | 0x2E;
+    };
+    ObjectControl& combo = add<DBLookupComboBoxBlock>(lookup, &ds, &cities, {10, 10, 150, 24});
+    ObjectControl& list = add<DBLookupListBoxBlock>(lookup, &ds, &cities, {10, 40, 150, 80});
+    auto* comboBox = qobject_cast<QComboBox*>(combo.widget());
+    auto* listBox = qobject_cast<QListWidget*>(list.widget());
+    ASSERT_TRUE(comboBox && listBox);
+    Field& city = *ds.findField(QStringLiteral("city_id"));
+    ASSERT_EQ(ctrlDelete, static_cast<DBLookupComboBoxBlock&>(*combo.object().Block).NullValueKey);
+
+    for (ObjectControl* control : {&combo, &list}) {
+        SCOPED_TRACE(control == &combo ? "combo box" : "list box");
+        ASSERT_EQ(city.asLargeInt(), 1);
+        // Another key, or the key without its modifier, changes nothing.
+        QTest::keyClick(control->widget(), Qt::Key_Delete);
+        QTest::keyClick(control->widget(), Qt::Key_Delete, Qt::ShiftModifier);
+        EXPECT_EQ(ds.state(), DatasetState::Browse);
+
+        QTest::keyClick(control->widget(), Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(ds.state(), DatasetState::Edit);
+        EXPECT_TRUE(city.isNull());
+        EXPECT_EQ(comboBox->currentIndex(), -1);
+        EXPECT_EQ(listBox->currentRow(), -1);
+        ds.cancel();
+        EXPECT_EQ(comboBox->currentIndex(), 0);
+    }
+
+    // A read-only lookup keeps its value.
+    static_cast<DBLookupListBoxBlock&>(*list.object().Block).ReadOnly = true;
+    QTest::keyClick(listBox, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(city.asLargeInt(), 1);
+}
+
+TEST_F(DataWidgets, LookupComboDropsDownAtItsOwnWidthAndAlignment) {
+    openTable(ds, "people");
+    openTable(cities, "cities");
+    const struct {
+        int32_t width;
+        uint8_t align;
+        int left; // from the box's left edge
+        int shown;
+    } cases[] = {
+        {0, daLeft, 0, 150},       {0, daRight, 0, 150},      {260, daLeft, 0, 260},
+        {260, daRight, -110, 260}, {260, daCenter, -55, 260}, {90, daRight, 60, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " align " << int(c.align));
+        ObjectControl& combo = add<DBLookupComboBoxBlock>(
+            [&c](DBLookupComboBoxBlock& b) {
+                b.DataField = QStringLiteral("city_id");
+                b.KeyField = QStringLiteral("id");
+                b.ListField = QStringLiteral("city");
+                b.DropDownWidth = c.width;
+                b.DropDownAlign = c.align;
+            },
+            &ds, &cities, {200, 10, 150, 24});
+        auto* box = qobject_cast<QComboBox*>(combo.widget());
+        ASSERT_TRUE(box);
+        box->showPopup();
+        const QWidget* popup = box->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->width(), c.shown);
+        EXPECT_EQ(popup->x(), box->mapToGlobal(QPoint(0, 0)).x() + c.left);
+        box->hidePopup();
+    }
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 #include "actions/Dispatcher.h"
 #include "data/EngineTestSupport.h"
 #include "data/engine/DatasetObject.h"
+#include "data/engine/LiveDataSet.h"
+#include "runtime/ProjectConnections.h"
+#include "runtime/RuntimeTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <functional>
 #include <map>
 
 using namespace dovetrel;
@@ -148,6 +152,44 @@ TEST_F(DatasetObjects, ParametersBecomeBoundValues) {
     EXPECT_FALSE(DoActive(bad, true, kMessageBoxes));
     EXPECT_EQ(sink.messages, QStringList{"SQLParameter Error: \"Smith\" is no table of the database."});
     EXPECT_FALSE(bad.dataset().active());
+}
+
+TEST_F(DatasetObjects, ParameterValuesInCodeActAsTheTextTheyReplace) {
+    test::execAll(*connections[0],
+                  {"CREATE TABLE items (id INTEGER PRIMARY KEY, amount REAL, active BOOLEAN)",
+                   "INSERT INTO items VALUES (1, 2.5, 1), (2, 1, 0), (3, 3, 1), (10, -4, 0)"});
+    values["Check"] = {SqlParamValue::Ok, "true"};
+    values["Min"] = {SqlParamValue::Ok, "2"};
+    values["Half"] = {SqlParamValue::Ok, "2.75"};
+    values["Text"] = {SqlParamValue::Ok, "2,5"};
+    values["One"] = {SqlParamValue::Ok, "1"};
+    struct Case {
+        QString sql;
+        std::vector<TSQLParam> params;
+        QVariantList ids;
+    };
+    const Case cases[] = {
+        {"SELECT id FROM items WHERE active = [C]", {{"[C]", "Check", ""}}, {1, 3}},
+        {"SELECT id FROM items WHERE amount * 1 > [M]", {{"[M]", "Min", ""}}, {1, 3}},
+        {"SELECT id FROM items WHERE abs(amount) > [M]", {{"[M]", "Min", ""}}, {1, 3, 10}},
+        {"SELECT id FROM items WHERE amount * 1 > [M]", {{"[M]", "Half", ""}}, {3}},
+        {"SELECT id FROM items WHERE typeof([M]) = 'integer' AND typeof([H]) = 'real' AND typeof([T]) = "
+         "'text' AND typeof('[M]') = 'text' AND id = 2",
+         {{"[M]", "Min", ""}, {"[H]", "Half", ""}, {"[T]", "Text", ""}},
+         {2}},
+        // P1 inside P10 makes the word "10", one value: not id 1 followed by a 0.
+        {"SELECT id FROM items WHERE id = P10", {{"P1", "One", ""}}, {10}},
+    };
+    for (const Case& c : cases) {
+        DatasetObject& q = query("DBQuery1", c.sql, c.params);
+        ASSERT_TRUE(DoActive(q, true, kMessageBoxes))
+            << c.sql.toStdString() << sink.messages.join('\n').toStdString();
+        QVariantList ids;
+        for (bool more = !q.dataset().isEmpty(); more; more = q.dataset().next() && !q.dataset().eof())
+            ids << q.dataset().fieldByName("id")->value().toInt();
+        EXPECT_EQ(ids, c.ids) << c.sql.toStdString();
+    }
+    EXPECT_TRUE(sink.messages.isEmpty());
 }
 
 TEST_F(DatasetObjects, ParameterFailuresStopTheOpen) {
@@ -330,6 +372,84 @@ TEST_F(DatasetObjects, CalculatedOperandsAndRounding) {
     EXPECT_GE(calcActionRuns, 9) << "the OnCalcFields list runs after each calculation";
 }
 
+TEST_F(DatasetObjects, AnOnCalcFieldsListCanNotCloseOrRebuildItsDataset) {
+    // The list's actions, each ending the list with its error as the runtime does.
+    QStringList errors;
+    std::vector<std::function<void(DatasetObject&)>> actions;
+    context.calcActions = [&](DatasetObject& o) {
+        for (const auto& action : actions) {
+            try {
+                action(o);
+            } catch (const ActionError& e) {
+                errors << e.message;
+            }
+        }
+    };
+    DatasetObject& t = table("DBTable1", "orders");
+    DatasetObject& q = query("DBQuery1", "SELECT * FROM orders");
+    TTableCalField doubled;
+    doubled.FieldName = "Doubled";
+    doubled.FieldType = ftFloat;
+    doubled.PlusFields = {{"2", "amount", ""}};
+    for (DatasetObject* o : {&t, &q}) {
+        o->calFields() = {doubled};
+        SetDataSetLookupFields(*o, kMessageBoxes);
+        ASSERT_TRUE(DoActive(*o, true, kMessageBoxes));
+        ASSERT_TRUE(o->dataset().next());
+    }
+    actions = {[](DatasetObject& o) { DoActive(o, false, kMessageBoxes); },
+               [](DatasetObject& o) { DoActive(o, true, kSilent); },
+               [](DatasetObject& o) { SetDataSetLookupFields(o, kMessageBoxes); },
+               [](DatasetObject& o) {
+                   if (o.isQuery()) DoExecuteSQL(o, kMessageBoxes);
+               }};
+    const QString refused =
+        "The dataset can not be opened, closed, moved or changed while its fields are calculated.";
+    for (DatasetObject* o : {&t, &q}) {
+        errors.clear();
+        Dataset& ds = o->dataset();
+        const QStringList fields = ds.fieldNames();
+        EXPECT_DOUBLE_EQ(ds.fieldByName("Doubled")->asFloat(), 61.0) << o->name().toStdString();
+        EXPECT_EQ(errors, QStringList(o == &q ? 4 : 3, refused));
+        EXPECT_TRUE(ds.active());
+        EXPECT_EQ(ds.state(), DatasetState::Browse);
+        EXPECT_EQ(ds.recNo(), 2);
+        EXPECT_EQ(ds.fieldNames(), fields);
+    }
+    EXPECT_TRUE(sink.messages.isEmpty());
+    actions.clear();
+    DoActive(t, false, kMessageBoxes);
+    EXPECT_FALSE(t.dataset().active()) << "outside the calculation it closes";
+}
+
+TEST_F(DatasetObjects, ACalculatedDefinitionNamingNoFieldFails) {
+    DatasetObject& t = table("DBTable1", "orders");
+    TTableCalField missing;
+    missing.FieldName = "Net";
+    missing.FieldType = ftFloat;
+    missing.PlusFields = {{"1", "amount", ""}};
+    TTableCalField doubled = missing;
+    doubled.FieldName = "Doubled";
+    doubled.PlusFields = {{"2", "amount", ""}};
+    t.calFields() = {missing, doubled};
+    SetDataSetLookupFields(t, kMessageBoxes);
+    t.calFields()[0].FieldName = "Nosuch";
+    ASSERT_TRUE(DoActive(t, true, kMessageBoxes));
+    Dataset& ds = t.dataset();
+    calcActionRuns = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (bool more = true; more; more = ds.next() && !ds.eof())
+            EXPECT_TRUE(ds.fieldByName("Doubled")->isNull())
+                << "the calculation stops at the failing definition";
+        EXPECT_EQ(ds.lastError(), "Field \"Nosuch\" can not be found.");
+        EXPECT_EQ(calcActionRuns, 0) << "and its list does not run";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sink.messages, QStringList{"Error: Field \"Nosuch\" can not be found."}) << "once per open";
+        ASSERT_TRUE(DoActive(t, true, kMessageBoxes));
+        sink.messages.clear();
+    }
+}
+
 TEST_F(DatasetObjects, LookupCalculatedAndPersistentFields) {
     DatasetObject& customers = table("Customers", "customers");
     DatasetObject& orders = table("Orders", "orders");
@@ -395,6 +515,15 @@ TEST_F(DatasetObjects, FieldFormatsApplyToDisplay) {
     EXPECT_EQ(ds.fieldByName("customer_id")->text(), "001") << "but sets the edit format";
     EXPECT_EQ(ds.displayTextAt(2, *ds.fieldByName("amount")), "1,234.50");
 
+    // Empty values: a number shows 0 in its format, a date nothing, a text its empty text.
+    ASSERT_TRUE(ds.setRecNo(2));
+    EXPECT_EQ(ds.fieldByName("note")->displayText(), "The value is: ");
+    EXPECT_EQ(ds.fieldByName("placed")->displayText(), "");
+    EXPECT_EQ(ds.fieldByName("amount")->displayText(), "30.50");
+    test::execAll(*connections[0], {"UPDATE orders SET amount = NULL WHERE id = 11"});
+    ASSERT_TRUE(ds.refresh());
+    EXPECT_EQ(ds.fieldByName("amount")->displayText(), "0.00");
+
     ASSERT_TRUE(DoActive(t, true, kRaise));
     EXPECT_EQ(ds.fieldByName("amount")->displayText(), "20") << "the designer's mode shows no formats";
 }
@@ -415,6 +544,59 @@ TEST_F(DatasetObjects, TablesFollowTheirMasterSource) {
     orders.tableBlock()->MasterSource = "Nobody";
     SetMasterSource(orders);
     EXPECT_EQ(orders.dataset().master(), nullptr);
+}
+
+// The running form's own list: a DataSet "Close" in the "OnCalcFields" list.
+TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheError) {
+    test::RuntimeFixture fixture;
+    test::RecordingSink sink;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("shop.db");
+    test::execAll(*test::openSqlite(file),
+                  {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT NOT NULL, amount REAL)",
+                   "INSERT INTO customers VALUES (1, 'Smith', 2.5), (2, 'Jones', NULL), (3, 'Brown', 3)"});
+    TDBConnectionData shop = test::connectionData("Shop", "Provider=SQLite;Data Source=" + file);
+    shop.DBConnected = true;
+    project().Connections.push_back(shop);
+    OpenProjectConnections();
+    TFormModel form = test::newForm("Data");
+    TAuObject* q = test::addObject(*form.Root, otDBQuery, "Q");
+    auto& block = static_cast<DBQueryBlock&>(*q->Block);
+    block.DatabaseName = "Shop";
+    block.SQL = "SELECT * FROM customers";
+    block.Active = true;
+    TTableCalField total;
+    total.FieldName = "Total";
+    total.FieldType = ftFloat;
+    total.PlusFields = {{"2", "amount", "1"}};
+    block.CalFields = {total};
+    TAuAction close = test::act(ctDataSet, "Q");
+    close.OptionInt = 1;
+    q->OnLeaveActions = {close, test::say("after close")};
+    auto window = std::make_unique<TAutoRunForm>();
+    ASSERT_TRUE(window->loadModel(
+        [&](TFormModel& m) {
+            m = std::move(form);
+            return true;
+        },
+        false));
+    Dataset& ds = datasetObjectOf(*window->findObject("Q"))->dataset();
+    ASSERT_TRUE(ds.active()) << sink.messages.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(ds.findField("Total")->asFloat(), 5.0);
+    EXPECT_TRUE(ds.active());
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+    EXPECT_EQ(ds.recNo(), 1);
+    ASSERT_FALSE(sink.messages.isEmpty());
+    EXPECT_TRUE(sink.messages.last().endsWith(
+        ": The dataset can not be opened, closed, moved or changed while its fields are calculated."))
+        << sink.messages.last().toStdString();
+    EXPECT_FALSE(test::probeLog().contains("Data:after close")) << "the error ends the list";
+    ASSERT_TRUE(ds.next());
+    EXPECT_DOUBLE_EQ(ds.findField("Total")->asFloat(), 0.0);
+    ASSERT_TRUE(ds.next());
+    EXPECT_DOUBLE_EQ(ds.findField("Total")->asFloat(), 6.0);
+    window.reset();
+    projectConnections().clear();
 }
 
 } // namespace

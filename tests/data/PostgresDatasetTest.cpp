@@ -4,6 +4,7 @@
 // violations, and a connection that drops.
 #include "actions/Dispatcher.h"
 #include "data/EngineTestSupport.h"
+#include "data/engine/SqlText.h"
 #include "support/TestSupport.h"
 
 using namespace dovetrel;
@@ -168,6 +169,26 @@ TEST_F(PostgresDataset, QueriesBindValuesAndADroppedConnectionIsReported) {
     ASSERT_TRUE(q.open()) << q.lastError().toStdString();
     EXPECT_EQ(q.fieldByName("name")->asString(), "person 10") << "the renamed record left the query's rows";
     EXPECT_EQ(q.recordCount(), 10 + 100 + 1000);
+}
+
+TEST_F(PostgresDataset, ParameterValuesInCodeCompareAsNumbers) {
+    BoundSql bound;
+    QString error;
+    ASSERT_TRUE(BindPlaceholders(
+        QStringLiteral(
+            "SELECT id, score FROM %1 WHERE id = [Id] OR (id > [Min] AND score >= [Score]) ORDER BY id")
+            .arg(table),
+        {{"[Id]", "7"}, {"[Min]", "2490"}, {"[Score]", "624.75"}}, {}, bound, error))
+        << error.toStdString();
+    EXPECT_EQ(bound.values, QVariantList({qlonglong(7), qlonglong(2490), 624.75}));
+    Dataset q;
+    q.setConnection(db.get());
+    q.setSql(bound.sql, bound.values);
+    ASSERT_TRUE(q.open()) << q.lastError().toStdString();
+    QVariantList ids;
+    for (bool more = !q.isEmpty(); more; more = q.next() && !q.eof())
+        ids << q.fieldByName("id")->asLargeInt();
+    EXPECT_EQ(ids, QVariantList({qlonglong(7), qlonglong(2499), qlonglong(2500)}));
 }
 
 } // namespace

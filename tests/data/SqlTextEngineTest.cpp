@@ -32,15 +32,40 @@ TEST(SqlPlaceholders, LiteralsBecomeOneValueAndCodeBecomesValuesOrCheckedNames) 
          {{":who", "O'Hara"}},
          "name LIKE ? OR x = ?",
          {"%O'Hara%", "O'Hara"}},
-        {"id = [Id] AND 'it''s' = note", {{"[Id]", "7"}}, "id = ? AND 'it''s' = note", {"7"}},
+        {"id = [Id] AND 'it''s' = note", {{"[Id]", "7"}}, "id = ? AND 'it''s' = note", {qlonglong(7)}},
         {"note = 'it''s [P]'", {{"[P]", "x"}}, "note = ?", {"it's x"}},
         {"SELECT * FROM [T] ORDER BY [C]",
          {{"[T]", "orders"}, {"[C]", "amount"}},
          "SELECT * FROM \"orders\" ORDER BY \"amount\"",
          {}},
-        {"a = P10", {{"P1", "x"}, {"P10", "y"}}, "a = ?0", {"x"}},
+        // A placeholder touching letters, digits or "_" takes the whole word
+        // with it: replaced in list order, then one value.
+        {"a = P10", {{"P1", "x"}, {"P10", "y"}}, "a = ?", {"x0"}},
         {"a = P10", {{"P10", "y"}, {"P1", "x"}}, "a = ?", {"y"}},
-        {"a = [Param1] + [Param10]", {{"[Param1]", "1"}, {"[Param10]", "10"}}, "a = ? + ?", {"1", "10"}},
+        {"id = P10", {{"P1", "1"}}, "id = ?", {qlonglong(10)}},
+        {"a = [P]0 OR b = x_[P][Q] OR c = ([P])",
+         {{"[P]", "1"}, {"[Q]", "2"}},
+         "a = ? OR b = ? OR c = (?)",
+         {qlonglong(10), "x_12", qlonglong(1)}},
+        {"SELECT * FROM [T]s", {{"[T]", "order"}}, "SELECT * FROM \"orders\"", {}},
+        {"a = [Param1] + [Param10]",
+         {{"[Param1]", "1"}, {"[Param10]", "10"}},
+         "a = ? + ?",
+         {qlonglong(1), qlonglong(10)}},
+        // In code a value reads as its text would there; in a literal it stays text.
+        {"a = [N] AND b = '[N]'", {{"[N]", "-12"}}, "a = ? AND b = ?", {qlonglong(-12), "-12"}},
+        {"a > [N] AND b < [M] AND c = [D]",
+         {{"[N]", " 2.50 "}, {"[M]", ".5"}, {"[D]", "+3."}},
+         "a > ? AND b < ? AND c = ?",
+         {2.5, 0.5, 3.0}},
+        {"a = [T] AND b = [F] AND c = '[T]'",
+         {{"[T]", "TRUE"}, {"[F]", "false"}},
+         "a = ? AND b = ? AND c = ?",
+         {true, false, "TRUE"}},
+        {"a IN ([A], [B], [C], [D], [E])",
+         {{"[A]", "2,5"}, {"[B]", "1e3"}, {"[C]", ""}, {"[D]", "12 3"}, {"[E]", "yes"}},
+         "a IN (?, ?, ?, ?, ?)",
+         {"2,5", "1e3", "", "12 3", "yes"}},
         {"/* [P] */ x = \"[P]\" -- [P]", {{"[P]", "amount"}}, "/* [P] */ x = \"amount\" -- [P]", {}},
     };
     for (const Case& c : cases) {
@@ -49,6 +74,9 @@ TEST(SqlPlaceholders, LiteralsBecomeOneValueAndCodeBecomesValuesOrCheckedNames) 
         ASSERT_TRUE(BindPlaceholders(c.sql, c.values, known, bound, error)) << c.sql.toStdString();
         EXPECT_EQ(bound.sql, c.bound) << c.sql.toStdString();
         EXPECT_EQ(bound.values, c.boundValues) << c.sql.toStdString();
+        for (qsizetype i = 0; i < std::min(bound.values.size(), c.boundValues.size()); ++i)
+            EXPECT_EQ(bound.values[i].typeId(), c.boundValues[i].typeId())
+                << c.sql.toStdString() << " #" << i;
     }
     BoundSql bound;
     QString error;

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 using namespace dovetrel;
 using namespace dovetrel::data;
 
@@ -506,6 +508,81 @@ TEST_F(SqliteDataset, CalculatedAndLookupFieldsAreComputedPerRecord) {
     missing.setFieldDefs({def("nosuch", ftInteger)});
     EXPECT_FALSE(missing.open());
     EXPECT_EQ(missing.lastError(), "Field \"nosuch\" can not be found.");
+}
+
+TEST_F(SqliteDataset, ACalculationRefusesWhatWouldFreeItsRecord) {
+    const auto def = [](const char* name, uint8_t type, FieldKind kind = FieldKind::Data) {
+        FieldDef d;
+        d.name = QString::fromLatin1(name);
+        d.dataType = type;
+        d.kind = kind;
+        return d;
+    };
+    const std::vector<FieldDef> defs{def("id", ftInteger), def("customer_id", ftInteger),
+                                     def("amount", ftFloat), def("doubled", ftFloat, FieldKind::Calculated)};
+    Dataset orders;
+    orders.setConnection(db.get());
+    orders.setTableName("orders");
+    orders.setFieldDefs(defs);
+    const QString refused =
+        "The dataset can not be opened, closed, moved or changed while its fields are calculated.";
+    QStringList allowed;
+    orders.onCalcFields = [&](Dataset& d) {
+        const std::pair<const char*, std::function<bool()>> attempts[] = {
+            {"close", [&] { return d.close(); }},
+            {"open", [&] { return d.open(); }},
+            {"refresh", [&] { return d.refresh(); }},
+            {"first", [&] { return d.first(); }},
+            {"next", [&] { return d.next(); }},
+            {"last", [&] { return d.last(); }},
+            {"recno", [&] { return d.setRecNo(1); }},
+            {"locate", [&] { return d.locate("id", {12}); }},
+            {"edit", [&] { return d.edit(); }},
+            {"insert", [&] { return d.insert(); }},
+            {"append", [&] { return d.append(); }},
+            {"post", [&] { return d.post(); }},
+            {"delete", [&] { return d.remove(); }},
+            {"filter", [&] { return d.setFilter("amount > 25") && d.setFiltered(true); }},
+        };
+        for (const auto& [name, attempt] : attempts)
+            if (attempt() || d.lastError() != refused) allowed << QString::fromLatin1(name);
+        // What returns nothing changes nothing either.
+        d.setSql("SELECT 1");
+        d.clearFields();
+        d.setConnection(nullptr);
+        d.fieldByName("doubled")->setValue(d.fieldByName("amount")->asFloat() * 2);
+    };
+    ASSERT_TRUE(orders.open()) << orders.lastError().toStdString();
+    ASSERT_TRUE(orders.setRecNo(2));
+    EXPECT_DOUBLE_EQ(orders.fieldByName("doubled")->asFloat(), 60.0);
+    EXPECT_TRUE(allowed.isEmpty()) << allowed.join(", ").toStdString();
+    EXPECT_EQ(orders.state(), DatasetState::Browse);
+    EXPECT_EQ(orders.recNo(), 2);
+    EXPECT_EQ(orders.tableName(), "orders");
+    EXPECT_EQ(orders.connection(), db.get());
+    EXPECT_EQ(orders.fieldCount(), 4);
+    EXPECT_FALSE(orders.filtered());
+    ASSERT_TRUE(orders.next()) << "the dataset goes on working";
+    EXPECT_DOUBLE_EQ(orders.fieldByName("doubled")->asFloat(), 80.0);
+    EXPECT_EQ(orders.recordCount(), 4);
+
+    // A connection closing under the calculation closes the dataset once it ends.
+    orders.onCalcFields = [&](Dataset&) { db->DoClose(); };
+    ASSERT_TRUE(orders.next());
+    EXPECT_FALSE(orders.fieldByName("doubled")->value().isValid());
+    EXPECT_FALSE(orders.active());
+    EXPECT_FALSE(orders.fieldByName("amount")->value().isValid());
+
+    // A calculation that frees its own dataset leaves it alone afterwards.
+    db->DoOpen(kSilent);
+    auto owned = std::make_unique<Dataset>();
+    owned->setConnection(db.get());
+    owned->setTableName("orders");
+    owned->setFieldDefs(defs);
+    owned->onCalcFields = [&owned](Dataset&) { owned.reset(); };
+    ASSERT_TRUE(owned->open());
+    EXPECT_FALSE(owned->fieldByName("doubled")->value().isValid());
+    EXPECT_EQ(owned, nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/engine/LiveDataSet.h"
 #include "data/objects/DBControlBlocks.h"
 #include "data/objects/DatasetBlocks.h"
+#include "model/ProjectOps.h"
 #include "objects/inputs/EditBlocks.h"
 #include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeTestSupport.h"
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace dovetrel;
@@ -126,6 +128,7 @@ TEST_F(DataWiring, OpensAtLoadAndRunsAfterScrollOnMoves) {
     run({dataSet(1)});
     EXPECT_FALSE(customers().active());
     EXPECT_THROW(run({dataSet(5)}), ActionError) << "navigating a closed dataset ends the list";
+    EXPECT_NO_THROW(run({dataSet(11)})) << "cancelling on a closed dataset has nothing to cancel";
     run({dataSet(0)});
     EXPECT_TRUE(customers().active());
 }
@@ -223,6 +226,73 @@ TEST_F(DataWiring, ExecuteSqlBindsParameterValuesFromObjects) {
     EXPECT_FALSE(customers().active()) << "ExecuteSQL leaves the query closed";
 }
 
+TEST_F(DataWiring, AFilterAssignedToAnOpenTableFiltersItAtOnce) {
+    TAuObject* people = addObject(*form.Root, otDBTable, "People");
+    auto& table = static_cast<DBTableBlock&>(*people->Block);
+    table.DatabaseName = "Shop";
+    table.TableName = "customers";
+    table.Active = true;
+    load();
+    data::Dataset& ds = data::datasetObjectOf(*window->findObject("People"))->dataset();
+    ASSERT_TRUE(ds.active()) << sink.messages.join('\n').toStdString();
+    ASSERT_EQ(ds.recordCount(), 3);
+
+    TAuAction filter = act(ctSetPropertyValue, "People");
+    filter.Param3 = "[Filter]";
+    filter.Param2 = "[Constant String]";
+    filter.Param4 = "name = 'Jones'";
+    run({filter});
+    EXPECT_TRUE(ds.filtered());
+    EXPECT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.fieldByName("name")->asString(), "Jones");
+
+    filter.Param4 = "name = ";
+    EXPECT_THROW(run({filter}), ActionError) << "a filter the database refuses ends the list";
+    EXPECT_TRUE(ds.active());
+
+    filter.Param4 = "";
+    run({filter});
+    EXPECT_FALSE(ds.filtered());
+    EXPECT_EQ(ds.recordCount(), 3);
+}
+
+TEST_F(DataWiring, LoadedChildObjectsGetControlsAndTheirData) {
+    TAuObject* panel = addObject(*form.Root, otPanel, "Panel1");
+    TAuObject* edit = addObject(*panel, otDBEdit, "DBEdit1");
+    auto& block = static_cast<DBEditBlock&>(*edit->Block);
+    block.DataSetName = "Customers";
+    block.DataField = "name";
+    load();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString file = dir.filePath("objects.bin");
+    TAuAction save = act(ctSaveToFile, "Panel1");
+    save.Param2 = "[Constant String]";
+    save.Param3 = "[Objects]";
+    save.Param4 = file;
+    run({save});
+    ASSERT_TRUE(QFile::exists(file));
+    TAuObject* before = window->findObject("Panel1.DBEdit1");
+
+    TAuAction reload = act(ctLoadChildObjects, file);
+    reload.Param2 = "Panel1";
+    run({reload, dataSet(5)});
+    TAuObject* loaded = window->findObject("Panel1.DBEdit1");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, before) << "the path finds the loaded object";
+    ASSERT_NE(loaded->Control, nullptr) << "a loaded object gets its control";
+    auto* line = qobject_cast<QLineEdit*>(controlOf(*loaded)->widget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), "Jones") << "and follows its dataset";
+
+    TAuAction focus = act(ctSetFocus, "Panel1.DBEdit1");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    run({focus});
+    EXPECT_TRUE(line->hasFocus());
+}
+
 TEST_F(DataWiring, ClosingTheFormClosesItsDatasets) {
     load();
     data::DBConnection& shop = *projectConnections()[0];
@@ -242,6 +312,12 @@ TEST_F(DataWiring, DatabaseCommandOpensAndClosesProjectConnections) {
     EXPECT_FALSE(customers().active()) << "the connection's datasets close with it";
     run({act(ctDatabase, "Shop"), act(ctDatabase, "Unknown")});
     EXPECT_TRUE(shop.connected());
+
+    // A reset project frees its connections; the form's dataset lets go of its own.
+    ResetProject(false, false);
+    EXPECT_TRUE(projectConnections().empty());
+    EXPECT_FALSE(customers().active());
+    window.reset();
 }
 
 } // namespace

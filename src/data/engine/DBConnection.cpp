@@ -35,8 +35,11 @@ DBConnection::DBConnection(TDBConnectionData data)
 }
 
 DBConnection::~DBConnection() {
+    // Closing lets the datasets go from the list, not their pointers to this
+    // connection: taken before, the list tells whom to unhook.
+    const std::vector<Dataset*> datasets = m_datasets;
     DoClose();
-    for (Dataset* d : std::vector<Dataset*>(m_datasets))
+    for (Dataset* d : datasets)
         d->setConnection(nullptr);
     if (QSqlDatabase::contains(m_qtName)) QSqlDatabase::removeDatabase(m_qtName);
 }
@@ -125,11 +128,10 @@ bool DBConnection::openDatabase(QString& error) {
 bool DBConnection::failOpen(int errorMessage, const QString& error, bool missingDriver) {
     m_lastError = scrub(error);
     if (errorMessage == kRaise) throw ActionError{m_lastError};
-    if (missingDriver)
-        ShowFailureBox(errorMessage, QStringLiteral("Database Connection"), m_lastError, MessageIcon::Error);
-    else
-        ShowFailureBox(errorMessage, QStringLiteral("Information"),
-                       QStringLiteral("Failed to connect database \"%1\".").arg(name()), MessageIcon::Error);
+    QString text = QStringLiteral("Failed to connect database \"%1\".").arg(name());
+    // A driver this machine lacks is named, so the user knows what to install.
+    if (missingDriver) text += u'\n' + m_lastError;
+    ShowFailureBox(errorMessage, QStringLiteral("Information"), text, MessageIcon::Error);
     return false;
 }
 

@@ -101,12 +101,18 @@ QHash<QString, QString> declaredTypes(const QSqlDatabase& db, const QString& quo
 Dataset::Dataset() = default;
 
 Dataset::~Dataset() {
-    close();
+    shutDown();
     if (m_master) m_master->removeObserver(this);
     for (DatasetObserver* o : std::vector<DatasetObserver*>(m_observers))
         if (auto* detail = dynamic_cast<Dataset*>(o); detail && detail->m_master == this)
             detail->m_master = nullptr;
     if (m_connection) m_connection->detach(this);
+}
+
+bool Dataset::checkNotCalculating() {
+    if (!calculating()) return true;
+    return fail(QStringLiteral("The dataset can not be opened, closed, moved or changed while its fields are "
+                               "calculated."));
 }
 
 bool Dataset::fail(const QString& message) {
@@ -135,27 +141,27 @@ void Dataset::removeObserver(DatasetObserver* observer) {
 }
 
 void Dataset::setConnection(DBConnection* connection) {
-    if (connection == m_connection) return;
-    close();
+    if (connection == m_connection || !close()) return;
     if (m_connection) m_connection->detach(this);
     m_connection = connection;
 }
 
 void Dataset::setTableName(const QString& table) {
-    close();
+    if (!close()) return;
     m_table = table;
     m_sql.clear();
     m_sqlValues.clear();
 }
 
 void Dataset::setSql(const QString& sql, const QVariantList& values) {
-    close();
+    if (!close()) return;
     m_sql = sql;
     m_sqlValues = values;
     m_table.clear();
 }
 
 void Dataset::setMaster(Dataset* master, const QString& masterFields, const QString& detailFields) {
+    if (!checkNotCalculating()) return;
     if (m_master) m_master->removeObserver(this);
     m_master = master == this ? nullptr : master;
     m_masterFields = splitNames(masterFields);
@@ -169,7 +175,7 @@ void Dataset::setMaster(Dataset* master, const QString& masterFields, const QStr
 }
 
 void Dataset::setFieldDefs(const std::vector<FieldDef>& defs) {
-    close();
+    if (!close()) return;
     m_fields.clear();
     for (const FieldDef& def : defs)
         m_fields.push_back(std::make_unique<Field>(*this, def));
@@ -177,7 +183,7 @@ void Dataset::setFieldDefs(const std::vector<FieldDef>& defs) {
 }
 
 void Dataset::clearFields() {
-    close();
+    if (!close()) return;
     m_fields.clear();
     m_persistent = false;
 }
@@ -378,6 +384,7 @@ bool Dataset::bindFields() {
 }
 
 bool Dataset::open() {
+    if (!checkNotCalculating()) return false;
     if (active()) return true;
     m_error.clear();
     if (!m_connection) return fail(QStringLiteral("The dataset has no database connection."));
@@ -408,9 +415,17 @@ bool Dataset::open() {
     return true;
 }
 
-void Dataset::close() {
+bool Dataset::close() {
+    if (!active()) return true;
+    if (!checkNotCalculating()) return false;
+    shutDown();
+    return true;
+}
+
+void Dataset::shutDown() {
     if (!active()) return;
     m_state = DatasetState::Inactive;
+    m_override = nullptr;
     m_source.reset();
     m_buffer = RecordBuffer{};
     m_modifiedAny = false;
@@ -431,8 +446,8 @@ const RecordBuffer* Dataset::activeRecord() const {
     return m_source->row(m_pos, error);
 }
 
-void Dataset::ensureCalculated(const RecordBuffer& record) const {
-    if (record.calculatedValid || m_calcSlots == 0) return;
+bool Dataset::ensureCalculated(const RecordBuffer& record) const {
+    if (record.calculatedValid || m_calcSlots == 0) return true;
     auto& r = const_cast<RecordBuffer&>(record);
     auto* self = const_cast<Dataset*>(this);
     r.calculated.assign(size_t(m_calcSlots), QVariant());
@@ -452,14 +467,40 @@ void Dataset::ensureCalculated(const RecordBuffer& record) const {
         r.calculated[size_t(f->m_slot)] = f->convert(v);
     }
     if (onCalcFields) {
-        self->m_state = DatasetState::CalcFields;
-        onCalcFields(*self);
-        self->m_state = savedState;
+        // The handler runs the object's action list, which may do anything:
+        // the dataset refuses what would free the record, but the form that
+        // owns the dataset may free it, and its connection may close.
+        struct Restore {
+            Dataset* dataset;
+            std::weak_ptr<int> life;
+            DatasetState state;
+            const RecordBuffer* record;
+            ~Restore() {
+                if (life.expired()) return;
+                dataset->m_state = state;
+                dataset->m_override = record;
+            }
+        };
+        {
+            const Restore restore{self, m_life, savedState, savedOverride};
+            self->m_state = DatasetState::CalcFields;
+            onCalcFields(*self);
+            if (restore.life.expired()) return false;
+        }
+        // The dataset could not close while the connection closed under it:
+        // it closes now, where nothing calculates on its record any more.
+        if (savedState != DatasetState::CalcFields && (!m_connection || !m_connection->connected())) {
+            self->shutDown();
+            return false;
+        }
+        return true;
     }
     m_override = savedOverride;
+    return true;
 }
 
 bool Dataset::checkActive() {
+    if (!checkNotCalculating()) return false;
     if (active()) return true;
     return fail(QStringLiteral("The dataset is not open."));
 }
@@ -834,7 +875,7 @@ bool Dataset::refresh() {
 // ---------------------------------------------------------------- filters and links
 
 bool Dataset::reread() {
-    if (!checkBrowse()) return false;
+    if (!checkNotCalculating() || !checkBrowse()) return false;
     std::unique_ptr<RowSource> old = std::move(m_source);
     QString error;
     if (!buildSource() || !m_source->open(error)) {
@@ -892,7 +933,10 @@ bool Dataset::locate(const QString& fieldNames, const QVariantList& values, Loca
         if (f->kind() != FieldKind::Data)
             return fail(QStringLiteral("Field \"%1\" is calculated; it can not be searched.").arg(names[i]));
         match.columns.push_back(f->m_column);
-        match.values << values[i];
+        // A date-time key may come as a serial number or a text: searched as the field's own type.
+        bool converted = false;
+        const QVariant key = f->isDateTime() ? f->convert(values[i], &converted) : QVariant();
+        match.values << (converted ? key : values[i]);
     }
     QString error;
     const qint64 at = m_source->find(match, error);

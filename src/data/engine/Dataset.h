@@ -35,6 +35,9 @@ bool IsIntegerType(uint8_t type);
 bool IsNumericType(uint8_t type);
 bool IsDateTimeType(uint8_t type);
 bool IsStringType(uint8_t type);
+// A date, time or date-time as databases write it in text ("2024-03-05",
+// "2024-03-05 14:07:00", ISO with "T" and milliseconds); invalid when it is none.
+QDateTime ParseDateTimeText(const QString& text);
 
 enum class FieldKind { Data, Calculated, Lookup };
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
@@ -191,10 +194,14 @@ class Dataset final : public DatasetObserver {
     bool hasPersistentFields() const { return m_persistent; }
 
     // ---- state
+    // Opening, closing, moving and changing records are refused (false, with
+    // the error set) while the dataset calculates its fields: the
+    // calculation works on a record the dataset holds.
     bool open();
-    void close();
+    bool close();
     bool active() const { return m_state != DatasetState::Inactive; }
     DatasetState state() const { return m_state; }
+    bool calculating() const { return m_state == DatasetState::CalcFields; }
     const QString& lastError() const { return m_error; }
 
     // ---- navigation
@@ -274,7 +281,12 @@ class Dataset final : public DatasetObserver {
   private:
     friend class Field;
     const RecordBuffer* activeRecord() const;
-    void ensureCalculated(const RecordBuffer& record) const;
+    // False when the record or the dataset itself is gone once the
+    // calculation's handler returns: then neither may be touched.
+    bool ensureCalculated(const RecordBuffer& record) const;
+    // Closes whatever runs: for the destructor and a connection that closed.
+    void shutDown();
+    bool checkNotCalculating();
     bool fail(const QString& message);
     void notify(DatasetEvent event);
     void scrolled();
@@ -327,6 +339,9 @@ class Dataset final : public DatasetObserver {
     mutable const RecordBuffer* m_override = nullptr; // a record read outside the cursor
     QString m_error;
     std::vector<DatasetObserver*> m_observers;
+    // Expires with the dataset: a calculation whose handler freed the
+    // dataset learns it from this.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace dovetrel::data

@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 #include <cmath>
 
 namespace dovetrel::data {
@@ -44,6 +45,12 @@ DBConnection* readyConnection(DatasetObject& object, int errorMessage) {
         if (!connection->connected()) return nullptr;
     }
     return connection;
+}
+
+// A dataset calculating its fields refuses to close, and the action that
+// asked for it (the calculation's own list) ends with the dataset's message.
+void closeOrRaise(Dataset& ds) {
+    if (!ds.close()) throw ActionError{ds.lastError()};
 }
 
 void showParamError(int errorMessage, const QString& text) {
@@ -136,7 +143,7 @@ uint8_t DatasetObject::lockType() const {
 
 bool DoActive(DatasetObject& object, bool act, int errorMessage) {
     Dataset& ds = object.dataset();
-    ds.close();
+    closeOrRaise(ds);
     DBConnection* named =
         object.context().findConnection ? object.context().findConnection(object.databaseName()) : nullptr;
     ds.setConnection(object.databaseName().isEmpty() ? nullptr : named);
@@ -162,6 +169,7 @@ bool DoActive(DatasetObject& object, bool act, int errorMessage) {
                            MessageIcon::Error);
         return false;
     }
+    object.m_calcErrorShown = false;
     hookFormats(object);
     return true;
 }
@@ -234,7 +242,7 @@ bool DoSQL(DatasetObject& query, int errorMessage) {
 
 bool DoExecuteSQL(DatasetObject& query, int errorMessage) {
     Dataset& ds = query.dataset();
-    ds.close();
+    closeOrRaise(ds);
     DBConnection* connection = readyConnection(query, errorMessage);
     if (!connection) return false;
     ds.setConnection(connection);
@@ -255,7 +263,7 @@ bool DoExecuteSQL(DatasetObject& query, int errorMessage) {
 
 void SetDataSetLookupFields(DatasetObject& object, int errorMessage) {
     Dataset& ds = object.dataset();
-    ds.close();
+    closeOrRaise(ds);
     ds.clearFields();
     if (object.lookupFields().empty() && object.calFields().empty()) return;
     if (!DoActive(object, true, errorMessage)) return;
@@ -366,8 +374,18 @@ void DataSetCalcFields(DatasetObject& object) {
             sum += GetCalFieldParamValue(&ds, p);
         for (const TCalFieldParam& p : c.MinusFields)
             sum -= GetCalFieldParamValue(&ds, p);
-        Field* field = ds.findField(c.FieldName);
-        if (!field) continue;
+        Field* field = ds.fieldByName(c.FieldName);
+        if (!field) {
+            // The calculation fails for every record read, so the box comes
+            // once per open, and after the read that raised it: it may be a
+            // grid painting its rows. The rest of the calculation and the
+            // list are left out, as after any failed calculation.
+            if (!object.m_calcErrorShown && errorBoxesShown()) {
+                object.m_calcErrorShown = true;
+                QTimer::singleShot(0, [text = ds.lastError()] { ShowErrorBox(text); });
+            }
+            return;
+        }
         switch (c.FieldType) {
         case ftInteger:
             field->setValue(qlonglong(RoundHalfEven(sum, 0)));
@@ -399,9 +417,10 @@ QString DBDataSetFieldGetText(const DatasetObject& object, const Field& field, c
     if (!display) return text;
     for (const TFieldFormat& format : object.fieldFormats()) {
         if (format.FieldName != field.fieldName()) continue;
-        if (field.isNull()) return text;
+        // An empty number shows as 0 in its format, an empty date as nothing.
         if (field.isNumeric()) return FormatFloat(format.Format, field.asFloat());
-        if (field.isDateTime()) return FormatDateTime(format.Format, field.asDateTime());
+        if (field.isDateTime())
+            return field.isNull() ? QString() : FormatDateTime(format.Format, field.asDateTime());
         QString shown = format.Format;
         shown.replace(u'~', field.asString(), Qt::CaseInsensitive);
         return shown;

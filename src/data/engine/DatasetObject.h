@@ -65,16 +65,21 @@ class DatasetObject {
 
   private:
     friend bool DoSQL(DatasetObject& query, int errorMessage);
+    friend bool DoActive(DatasetObject& object, bool act, int errorMessage);
+    friend void DataSetCalcFields(DatasetObject& object);
     TAuObject* m_object;
     DBQueryBlock* m_query = nullptr;
     DBTableBlock* m_table = nullptr;
     DataContext m_context;
     Dataset m_dataset;
     BoundSql m_bound;
+    bool m_calcErrorShown = false; // since the last open
 };
 
 // Closes the dataset and connects it to its named connection; with `act`
-// opens it (a query with its parameters bound). True when it is open.
+// opens it (a query with its parameters bound). True when it is open. A
+// dataset calculating its fields can not close: ActionError in every mode
+// (the same for executing and rebuilding the fields).
 bool DoActive(DatasetObject& object, bool act, int errorMessage);
 // Binds the query's parameters to its SQL text and gives the result to the dataset.
 bool DoSQL(DatasetObject& query, int errorMessage);
@@ -92,7 +97,8 @@ void SetDataSetLookupFields(DatasetObject& object, int errorMessage);
 void SetMasterSource(DatasetObject& table);
 
 // Computes the calculated fields of the active record, then runs the object's
-// "OnCalcFields" list.
+// "OnCalcFields" list. A definition naming no field stops both: the dataset
+// takes the error, shown once per open.
 void DataSetCalcFields(DatasetObject& object);
 // One operand of a calculated field: Multiply * FieldName / Divide.
 double GetCalFieldParamValue(Dataset* dataset, const TCalFieldParam& operand);

@@ -52,6 +52,18 @@ bool IsNumericType(uint8_t type) {
     }
 }
 
+QDateTime ParseDateTimeText(const QString& text) {
+    QString t = text.trimmed();
+    if (t.size() > 10 && t[10] == u' ') t[10] = u'T';
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid()) dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
 bool IsDateTimeType(uint8_t type) {
     return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp || type == 40;
 }
@@ -87,24 +99,12 @@ double parseDouble(const QString& text, bool* ok) {
     return v;
 }
 
-QDateTime parseDateTime(const QString& text) {
-    QString t = text.trimmed();
-    if (t.size() > 10 && t[10] == u' ') t[10] = u'T';
-    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-    if (!dt.isValid()) dt = QDateTime::fromString(t, Qt::ISODate);
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(t, Qt::ISODate);
-        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
-    }
-    return dt;
-}
-
 QTime parseTime(const QString& text) {
     const QString t = text.trimmed();
     QTime time = QTime::fromString(t, Qt::ISODateWithMs);
     if (!time.isValid()) time = QTime::fromString(t, QStringLiteral("H:mm"));
     if (!time.isValid()) {
-        const QDateTime dt = parseDateTime(t);
+        const QDateTime dt = ParseDateTimeText(t);
         if (dt.isValid()) time = dt.time();
     }
     return time;
@@ -146,7 +146,7 @@ QVariant Field::convert(const QVariant& raw, bool* ok) const {
         else if (raw.typeId() == QMetaType::QDateTime)
             d = raw.toDateTime().date();
         else if (text)
-            d = parseDateTime(raw.toString()).date();
+            d = ParseDateTimeText(raw.toString()).date();
         else
             d = SerialToDateTime(raw.toDouble(&good)).date();
         good = good && d.isValid();
@@ -170,7 +170,7 @@ QVariant Field::convert(const QVariant& raw, bool* ok) const {
         else if (raw.typeId() == QMetaType::QDate)
             dt = QDateTime(raw.toDate(), QTime(0, 0));
         else if (text)
-            dt = parseDateTime(raw.toString());
+            dt = ParseDateTimeText(raw.toString());
         else
             dt = SerialToDateTime(raw.toDouble(&good));
         good = good && dt.isValid();
@@ -192,7 +192,7 @@ QVariant Field::value() const {
         if (m_column < 0 || size_t(m_column) >= record->values.size()) return {};
         return convert(record->values[size_t(m_column)]);
     }
-    m_dataset->ensureCalculated(*record);
+    if (!m_dataset->ensureCalculated(*record)) return {};
     if (m_slot < 0 || size_t(m_slot) >= record->calculated.size()) return {};
     return record->calculated[size_t(m_slot)];
 }

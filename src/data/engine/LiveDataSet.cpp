@@ -191,6 +191,13 @@ void LiveDataSet::edit() {
     if (!dataset().edit()) throw ActionError{dataset().lastError()};
 }
 
+void LiveDataSet::setFilter(const QString& filter) {
+    Dataset& ds = dataset();
+    // Filtering goes off first, so that a new text is read once, when it is switched on.
+    if (!ds.setFiltered(false) || !ds.setFilter(filter) || !ds.setFiltered(!filter.isEmpty()))
+        throw ActionError{ds.lastError()};
+}
+
 QVariant fieldVariant(const ActionField& field) {
     if (field.isNull()) return {};
     if (auto* ours = dynamic_cast<const LiveDataSet::FieldAdapter*>(&field)) return ours->field()->value();

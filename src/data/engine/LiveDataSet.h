@@ -25,6 +25,7 @@ class LiveDataSet : public ActionDataSet {
     bool isLastRecord() override;
     ActionField* findField(const QString& name) override;
     void edit() override;
+    void setFilter(const QString& filter) override;
 
   private:
     friend QVariant fieldVariant(const ActionField& field);

@@ -1,5 +1,7 @@
 #include "data/engine/RowSource.h"
 
+#include "data/engine/Dataset.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -25,6 +27,45 @@ RecordBuffer readRecord(const QSqlQuery& q, int columns) {
 
 bool isText(const QVariant& v) {
     return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+}
+
+bool isDateTime(const QVariant& v) {
+    const int id = v.typeId();
+    return id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime;
+}
+
+// A value read from a row or searched for, as a point in time: a time of
+// day stands on the day date-times count from.
+std::optional<QDateTime> pointInTime(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QString: {
+        const QString text = v.toString();
+        if (const QDateTime dt = ParseDateTimeText(text); dt.isValid()) return dt;
+        if (const QTime t = QTime::fromString(text.trimmed(), Qt::ISODateWithMs); t.isValid())
+            return QDateTime(QDate(1899, 12, 30), t);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// SQLite keeps date-times as text in more than one form; julianday() reads them all.
+QString sqliteTimeText(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    default:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    }
 }
 
 } // namespace
@@ -53,6 +94,11 @@ bool ExecSql(QSqlQuery& q, const QString& sql, const QVariantList& values, QStri
 
 bool ValueMatches(const QVariant& actual, const QVariant& wanted, bool caseInsensitive, bool partialKey) {
     if (actual.isNull() || wanted.isNull()) return actual.isNull() == wanted.isNull();
+    if (isDateTime(wanted)) {
+        const std::optional<QDateTime> a = pointInTime(actual);
+        const std::optional<QDateTime> w = pointInTime(wanted);
+        if (a && w) return *a == *w;
+    }
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (!isText(actual) && !partialKey) {
         bool okA = false, okW = false;
@@ -334,19 +380,25 @@ QString KeyedSource::matchCondition(const RowMatch& match, QVariantList& values)
         const QString name = driver->escapeIdentifier(field.name(), QSqlDriver::FieldName);
         const QVariant& v = match.values[qsizetype(i)];
         const bool text = field.metaType().id() == QMetaType::QString;
+        // SQLite compares by the column's collation, which may ignore case;
+        // a search that minds case says so.
+        const QString exact = m_dialect == SqlDialect::SQLite && text ? QStringLiteral(" = ? COLLATE BINARY")
+                                                                      : QStringLiteral(" = ?");
         if (v.isNull()) {
             parts << name + QStringLiteral(" IS NULL");
+        } else if (isDateTime(v) && m_dialect == SqlDialect::SQLite) {
+            parts << QStringLiteral("julianday(%1) = julianday(?)").arg(name);
+            values << sqliteTimeText(v);
         } else if (text && match.partialKey) {
             const QString prefix = v.toString();
             const QString sub = QStringLiteral("SUBSTR(%1, 1, %2)").arg(name).arg(prefix.size());
-            parts << (match.caseInsensitive ? QStringLiteral("LOWER(%1) = LOWER(?)").arg(sub)
-                                            : sub + QStringLiteral(" = ?"));
+            parts << (match.caseInsensitive ? QStringLiteral("LOWER(%1) = LOWER(?)").arg(sub) : sub + exact);
             values << prefix;
         } else if (text && match.caseInsensitive) {
             parts << QStringLiteral("LOWER(%1) = LOWER(?)").arg(name);
             values << v;
         } else {
-            parts << name + QStringLiteral(" = ?");
+            parts << name + exact;
             values << v;
         }
     }

@@ -330,6 +330,33 @@ QString substitute(const QString& text, const std::vector<PlaceholderValue>& pla
     return out;
 }
 
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Every placeholder replaced in turn, each in the text the previous ones left.
+QString replaceInOrder(QString text, const std::vector<PlaceholderValue>& placeholders) {
+    for (const PlaceholderValue& p : placeholders)
+        if (!p.name.isEmpty()) text.replace(p.name, p.value);
+    return text;
+}
+
+// A value standing in the code reads as the literal its text would be there.
+QVariant codeValue(const QString& text) {
+    const QString t = text.trimmed();
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (integer.match(t).hasMatch()) {
+        bool ok = false;
+        const qlonglong i = t.toLongLong(&ok);
+        if (ok) return i;
+    }
+    if (decimal.match(t).hasMatch()) return t.toDouble();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    return text;
+}
+
 // What the word before `at` asks for: 1 a table, 2 a column, 0 a value.
 int identifierContext(const QString& sql, qsizetype at) {
     static const QRegularExpression lastWords(QStringLiteral("(\\w+)\\s+(\\w+)\\s*$|(\\w+)\\s*$"));
@@ -415,17 +442,34 @@ bool BindPlaceholders(const QString& sql, const std::vector<PlaceholderValue>& p
             const qsizetype end = close < 0 ? sql.size() : close + 2;
             out += sql.mid(i, end - i);
             i = end;
-        } else if (const PlaceholderValue* p = placeholderAt(sql, i, placeholders)) {
-            const int context = identifierContext(sql, i);
+        } else if (placeholderAt(sql, i, placeholders)) {
+            // The whole word the placeholder stands in (letters, digits, "_"
+            // and further placeholders touching it) is one value or name, so
+            // no value can add to the statement's structure.
+            qsizetype start = i;
+            while (start > 0 && isWordChar(sql[start - 1]))
+                --start;
+            qsizetype end = i;
+            for (;;) {
+                if (const PlaceholderValue* p = placeholderAt(sql, end, placeholders))
+                    end += p->name.size();
+                else if (end < sql.size() && isWordChar(sql[end]))
+                    ++end;
+                else
+                    break;
+            }
+            out.chop(i - start);
+            const QString word = replaceInOrder(sql.mid(start, end - start), placeholders);
+            const int context = identifierContext(sql, start);
             if (context == 0) {
                 out += u'?';
-                bound.values << p->value;
+                bound.values << codeValue(word);
             } else {
                 QString quoted;
-                if (!identifier(p->value, context == 1, quoted)) return false;
+                if (!identifier(word, context == 1, quoted)) return false;
                 out += quoted;
             }
-            i += p->name.size();
+            i = end;
         } else {
             out += c;
             ++i;

@@ -2,13 +2,17 @@
 
 #include "actions/ActionForm.h"
 #include "actions/ActionHost.h"
+#include "actions/Dispatcher.h"
 #include "data/objects/DBListBlocks.h"
 #include "data/widgets/DBGridWidget.h"
 #include "model/Messages.h"
+#include "model/RoleState.h"
 #include "objects/ControlFactories.h"
 #include "objects/Drawing.h"
+#include "objects/QtMapping.h"
 #include "objects/inputs/RtfReader.h"
 #include "objects/inputs/RtfWriter.h"
+#include "objects/inputs/ViewDelegateWidget.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -23,6 +27,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +36,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSaveFile>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,41 +114,15 @@ bool DataControl::writeValue(const QString& fieldName, const QVariant& value) {
     return ok;
 }
 
-namespace {
-
-// Posts the bound dataset's record when the watched editor loses the focus.
-class LeavePoster final : public QObject {
-  public:
-    LeavePoster(QWidget* editor, std::function<void()> leave) : QObject(editor), m_leave(std::move(leave)) {
-        editor->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) m_leave();
-        return false;
-    }
-
-  private:
-    std::function<void()> m_leave;
-};
-
-} // namespace
-
-void DataControl::postOnLeave(QWidget* editor) {
-    const QPointer<QObject> alive = receiver();
-    new LeavePoster(editor, [this, alive] {
-        if (!alive || !m_dataset || !m_dataset->modified()) return;
-        const DatasetState state = m_dataset->state();
-        if (state == DatasetState::Edit || state == DatasetState::Insert) {
-            if (!m_dataset->post()) {
-                ShowDatasetError(*m_dataset);
-                m_dataset->cancel();
-            }
-        }
-    });
+bool DataControl::editDataset(Refusal refusal) {
+    if (!m_dataset || m_dataset->edit()) return true;
+    if (refusal == Refusal::Raise) throw ActionError{m_dataset->lastError()};
+    ShowDatasetError(*m_dataset);
+    return false;
 }
 
 void ShowDatasetError(const data::Dataset& dataset) {
-    showMessage(QString(), dataset.lastError(), MessageIcon::Warning);
+    showMessage(roleState().ApplicationTitle, dataset.lastError(), MessageIcon::Warning);
 }
 
 bool ConfirmRecordDelete() {
@@ -230,6 +211,15 @@ class AuDBNavigator final : public DataControl {
     void press(int button) {
         Dataset* ds = dataset();
         if (!ds || !ds->active()) return;
+        // Moving posts the record being edited first; when the post fails
+        // the cursor stays on it.
+        const bool moves = button <= data::nbLast;
+        const DatasetState state = ds->state();
+        if (moves && (state == DatasetState::Edit || state == DatasetState::Insert) && ds->modified() &&
+            !ds->post()) {
+            ShowDatasetError(*ds);
+            return;
+        }
         bool ok = true;
         switch (button) {
         case data::nbFirst:
@@ -293,6 +283,8 @@ class AuDBText final : public DataFieldControl<DBTextBlock> {
   public:
     AuDBText(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
         setWidget(m_label = new OutlinedLabel(form.designing()));
+        // A field's text is shown as it is, never read as markup.
+        m_label->setTextFormat(Qt::PlainText);
         relayMouse(m_label, MouseEventSet::All);
     }
 
@@ -326,7 +318,6 @@ class AuDBEdit final : public DataFieldControl<DBEditBlock> {
             if (!writeText(block().DataField, cased)) quietly([this] { showData(); });
             raise(ObjectEvent::Change);
         });
-        postOnLeave(m_edit);
     }
 
   private:
@@ -335,6 +326,13 @@ class AuDBEdit final : public DataFieldControl<DBEditBlock> {
         m_edit->setFrame(b.BorderStyle == data::bsSingle);
         applyColor(m_edit, b.Color, QPalette::Base);
         applyFont(m_edit, b.Font);
+        // Sizing itself, the edit fits its height to the font.
+        if (b.AutoSize) {
+            m_edit->setFixedHeight(m_edit->sizeHint().height());
+        } else {
+            m_edit->setMinimumHeight(0);
+            m_edit->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
         m_edit->setMaxLength(b.MaxLength > 0 ? b.MaxLength : 32767);
         applyTabStop(m_edit, b.TabStop);
         showData();
@@ -357,7 +355,6 @@ class AuDBMemo final : public DataFieldControl<DBMemoBlock> {
             if (!writeText(block().DataField, m_memo->toPlainText())) quietly([this] { showData(); });
             raise(ObjectEvent::Change);
         });
-        postOnLeave(m_memo);
     }
 
   private:
@@ -455,7 +452,6 @@ AuDBRichText::AuDBRichText(TAuObject& object, FormContext& form) : DataFieldCont
         if (!storeDocument()) quietly([this] { showData(); });
         raise(ObjectEvent::Change);
     });
-    postOnLeave(m_edit);
 
     m_popMenu = new QMenu(m_edit);
     m_loadItem = addMenuItem(m_popMenu, m_edit, QStringLiteral("Load from File..."), Qt::CTRL | Qt::Key_L);
@@ -478,22 +474,15 @@ void AuDBRichText::loadFromChosenFile() {
 
 bool AuDBRichText::LoadRichTextFromFile(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    return LoadRichTextFromStream(file);
+    return file.open(QIODevice::ReadOnly) && LoadRichTextFromStream(file);
 }
 
 bool AuDBRichText::LoadRichTextFromStream(QIODevice& stream) {
-    if (dataset() && !dataset()->edit()) return false;
-    const QByteArray content = stream.readAll();
-    quietly([&] { readRtf(content, *m_edit->document()); });
-    storeDocument();
-    raise(ObjectEvent::Change);
-    return true;
+    return loadContent(stream, Refusal::Show);
 }
 
 bool AuDBRichText::SaveRichTextToFile(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && SaveRichTextToStream(file);
+    return writeFile(fileName).isEmpty();
 }
 
 bool AuDBRichText::SaveRichTextToStream(QIODevice& stream) {
@@ -501,8 +490,46 @@ bool AuDBRichText::SaveRichTextToStream(QIODevice& stream) {
     return stream.write(rtf) == rtf.size();
 }
 
+void AuDBRichText::loadRichTextFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ActionError{QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString())};
+    loadContent(file, Refusal::Raise);
+}
+
+void AuDBRichText::saveRichTextToFile(const QString& fileName) {
+    const QString error = writeFile(fileName);
+    if (!error.isEmpty()) throw ActionError{error};
+}
+
+void AuDBRichText::assignRichText(const QByteArray& document) {
+    QBuffer buffer;
+    buffer.setData(document);
+    buffer.open(QIODevice::ReadOnly);
+    loadContent(buffer, Refusal::Raise);
+}
+
+bool AuDBRichText::loadContent(QIODevice& stream, Refusal refusal) {
+    if (!editDataset(refusal)) return false;
+    const QByteArray content = stream.readAll();
+    quietly([&] { readRtf(content, *m_edit->document()); });
+    storeDocument();
+    raise(ObjectEvent::Change);
+    return true;
+}
+
+QString AuDBRichText::writeFile(const QString& fileName) {
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && SaveRichTextToStream(file) && file.commit()) return {};
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString());
+}
+
 bool AuDBRichText::storeDocument() {
-    return writeText(block().DataField, QString::fromLatin1(writeRtf(*m_edit->document())));
+    const QByteArray rtf = writeRtf(*m_edit->document());
+    const Field* f = boundField();
+    // Rich text is plain ASCII: its Unicode characters are escaped.
+    if (f && data::IsStringType(f->dataType())) return writeText(block().DataField, QString::fromUtf8(rtf));
+    return writeValue(block().DataField, rtf);
 }
 
 void AuDBRichText::showBlock() {
@@ -515,17 +542,27 @@ void AuDBRichText::showBlock() {
     m_edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : off);
     m_edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : off);
     m_edit->setLineWrapMode(b.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    showSelectionWhenInactive(m_edit, !b.HideSelection);
     applyTabStop(m_edit, b.TabStop);
     showData();
 }
 
 void AuDBRichText::showData() {
     if (dataset() || m_showsData) {
-        const QByteArray bytes = (block().AutoDisplay ? shownText(false) : QString()).toLatin1();
-        if (isRtf(bytes))
-            readRtf(bytes, *m_edit->document());
-        else
-            m_edit->setPlainText(QString::fromLatin1(bytes));
+        const Field* f = block().AutoDisplay ? boundField() : nullptr;
+        QTextDocument& document = *m_edit->document();
+        if (!f || f->isNull()) {
+            m_edit->clear();
+        } else if (data::IsStringType(f->dataType())) {
+            // A text field holds rich text as ASCII or any text as it is.
+            const QString text = f->asString();
+            if (text.startsWith(QLatin1String("{\\rtf")))
+                readRtf(text.toUtf8(), document);
+            else
+                m_edit->setPlainText(text);
+        } else {
+            readRtf(f->value().toByteArray(), document);
+        }
     }
     m_showsData = dataset() != nullptr;
     m_edit->setReadOnly(readOnly());
@@ -572,11 +609,18 @@ void AuDBImage::loadFromChosenFile() {
 }
 
 bool AuDBImage::LoadImageFromFile(const QString& fileName) {
+    return loadFile(fileName, Refusal::Show);
+}
+
+void AuDBImage::loadImageFromFile(const QString& fileName) {
+    loadFile(fileName, Refusal::Raise);
+}
+
+bool AuDBImage::loadFile(const QString& fileName, Refusal refusal) {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
     const QImage loaded = reader.read();
-    if (loaded.isNull()) return false;
-    if (dataset() && !dataset()->edit()) return false;
+    if (loaded.isNull() || !editDataset(refusal)) return false;
     setPicture(toBitmap(loaded));
     return true;
 }
@@ -621,6 +665,8 @@ void AuDBImage::showBlock() {
     applyBackground(m_label, b.Color);
     m_label->setAlignment(b.Center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
     m_label->setScaledContents(b.Stretch);
+    // QuickDraw only chose how the platform mapped the picture's palette;
+    // Qt draws every picture in full colour, so it has no visible effect.
     applyTabStop(m_label, b.TabStop);
     showData();
 }
@@ -653,7 +699,6 @@ class AuDBCheckBox final : public DataFieldControl<DBCheckBoxBlock> {
             if (!ok) quietly([this] { showData(); });
             raise(ObjectEvent::Change);
         });
-        postOnLeave(m_box);
     }
 
   private:
@@ -698,7 +743,6 @@ class AuDBRadioGroup final : public DataFieldControl<DBRadioGroupBlock> {
             if (!writeText(block().DataField, valueOf(id))) quietly([this] { showData(); });
             raise(ObjectEvent::Change);
         });
-        postOnLeave(m_group);
     }
 
   private:
@@ -719,7 +763,6 @@ class AuDBRadioGroup final : public DataFieldControl<DBRadioGroupBlock> {
             applyTabStop(button, b.TabStop);
             m_group->layout()->addWidget(button);
             m_buttons->addButton(button, i);
-            postOnLeave(button);
         }
         showData();
     }
@@ -752,7 +795,6 @@ class AuDBListBox final : public DataFieldControl<DBListBoxBlock> {
             if (!writeText(block().DataField, text)) quietly([this] { showData(); });
             raise(ObjectEvent::Change);
         });
-        postOnLeave(m_list);
     }
 
   private:
@@ -784,14 +826,12 @@ class AuDBComboBox final : public DataFieldControl<DBComboBoxBlock> {
             if (!writeText(block().DataField, text)) quietly([this] { showData(); });
             raise(ObjectEvent::Change);
         });
-        postOnLeave(m_combo);
     }
 
   private:
     void showBlock() override {
         const DBComboBoxBlock& b = block();
         m_combo->setEditable(b.Style == data::csDropDown || b.Style == data::csSimple);
-        if (m_combo->lineEdit()) postOnLeave(m_combo->lineEdit());
         applyColor(m_combo, b.Color, QPalette::Base);
         applyFont(m_combo, b.Font);
         m_combo->setMaxVisibleItems(qMax(1, b.DropDownCount));
@@ -843,17 +883,70 @@ struct LookupRows {
     }
 };
 
-class AuDBLookupListBox final : public DataFieldControl<DBLookupListBoxBlock> {
+// Hands the key presses of a widget to a handler, which returns whether it
+// took the key.
+class KeyWatcher final : public QObject {
   public:
-    AuDBLookupListBox(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
+    KeyWatcher(QWidget* widget, std::function<bool(const QKeyEvent&)> pressed)
+        : QObject(widget), m_pressed(std::move(pressed)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::KeyPress && m_pressed(static_cast<const QKeyEvent&>(*event));
+    }
+
+  private:
+    std::function<bool(const QKeyEvent&)> m_pressed;
+};
+
+// What the two lookup kinds share: the choices read from the list dataset,
+// and the null value key, which clears the field to null.
+template <class Block> class LookupControl : public DataFieldControl<Block> {
+  protected:
+    using DataFieldControl<Block>::DataFieldControl;
+    using DataFieldControl<Block>::block;
+
+    void watchNullKey(QWidget* widget) {
+        new KeyWatcher(widget, [this](const QKeyEvent& event) { return pressNullKey(event); });
+    }
+    void readRows() {
+        const Block& b = block();
+        m_rows.read(this->listDataset(), b.KeyField, b.ListField, b.ListFieldIndex);
+    }
+    // The row of the field's key; -1 for none.
+    int currentRow() const {
+        const Field* f = this->boundField();
+        return f ? m_rows.indexOf(f->value()) : -1;
+    }
+    // The user chose a row.
+    void choose(int row) {
+        if (!this->writeValue(block().DataField, m_rows.keys.value(row)))
+            this->quietly([this] { this->showData(); });
+        this->raise(ObjectEvent::Change);
+    }
+
+    LookupRows m_rows;
+
+  private:
+    bool pressNullKey(const QKeyEvent& event) {
+        const QKeySequence nullKey = toKeySequence(block().NullValueKey);
+        const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
+        if (nullKey.isEmpty() || QKeySequence(pressed) != nullKey || this->readOnly()) return false;
+        if (this->writeValue(block().DataField, QVariant())) this->raise(ObjectEvent::Change);
+        this->quietly([this] { this->showData(); });
+        return true;
+    }
+};
+
+class AuDBLookupListBox final : public LookupControl<DBLookupListBoxBlock> {
+  public:
+    AuDBLookupListBox(TAuObject& object, FormContext& form) : LookupControl(object, form) {
         setWidget(m_list = new QListWidget);
         relayMouse(m_list, MouseEventSet::All);
         QObject::connect(m_list, &QListWidget::currentRowChanged, receiver(), [this](int row) {
-            if (applying() || row < 0 || readOnly()) return;
-            if (!writeValue(block().DataField, m_rows.keys.value(row))) quietly([this] { showData(); });
-            raise(ObjectEvent::Change);
+            if (!applying() && row >= 0 && !readOnly()) choose(row);
         });
-        postOnLeave(m_list);
+        watchNullKey(m_list);
     }
 
   private:
@@ -867,30 +960,43 @@ class AuDBLookupListBox final : public DataFieldControl<DBLookupListBoxBlock> {
         showData();
     }
     void showList() override {
-        const DBLookupListBoxBlock& b = block();
-        m_rows.read(listDataset(), b.KeyField, b.ListField, b.ListFieldIndex);
+        readRows();
         m_list->clear();
         m_list->addItems(m_rows.texts);
     }
-    void showData() override {
-        const Field* f = boundField();
-        m_list->setCurrentRow(f ? m_rows.indexOf(f->value()) : -1);
-    }
+    void showData() override { m_list->setCurrentRow(currentRow()); }
     QListWidget* m_list;
-    LookupRows m_rows;
 };
 
-class AuDBLookupComboBox final : public DataFieldControl<DBLookupComboBoxBlock> {
+// A combo box whose list drops down at a width of its own (0: the box's
+// width), aligned to the box's left or right edge or centred under it.
+class DropDownComboBox final : public QComboBox {
   public:
-    AuDBLookupComboBox(TAuObject& object, FormContext& form) : DataFieldControl(object, form) {
-        setWidget(m_combo = new QComboBox);
+    int dropDownWidth = 0;
+    uint8_t dropDownAlign = data::daLeft;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        QWidget* popup = view()->window();
+        const int width = dropDownWidth > 0 ? dropDownWidth : this->width();
+        int left = mapToGlobal(QPoint(0, 0)).x();
+        if (dropDownAlign == data::daRight)
+            left += this->width() - width;
+        else if (dropDownAlign == data::daCenter)
+            left += (this->width() - width) / 2;
+        popup->setGeometry(left, popup->y(), width, popup->height());
+    }
+};
+
+class AuDBLookupComboBox final : public LookupControl<DBLookupComboBoxBlock> {
+  public:
+    AuDBLookupComboBox(TAuObject& object, FormContext& form) : LookupControl(object, form) {
+        setWidget(m_combo = new DropDownComboBox);
         relayMouse(m_combo, MouseEventSet::All);
         QObject::connect(m_combo, &QComboBox::currentIndexChanged, receiver(), [this](int row) {
-            if (applying() || row < 0) return;
-            if (!writeValue(block().DataField, m_rows.keys.value(row))) quietly([this] { showData(); });
-            raise(ObjectEvent::Change);
+            if (!applying() && row >= 0) choose(row);
         });
-        postOnLeave(m_combo);
+        watchNullKey(m_combo);
     }
 
   private:
@@ -899,23 +1005,22 @@ class AuDBLookupComboBox final : public DataFieldControl<DBLookupComboBoxBlock> 
         applyColor(m_combo, b.Color, QPalette::Base);
         applyFont(m_combo, b.Font);
         m_combo->setMaxVisibleItems(qMax(1, b.DropDownRows));
+        m_combo->dropDownWidth = b.DropDownWidth;
+        m_combo->dropDownAlign = b.DropDownAlign;
         applyTabStop(m_combo, b.TabStop);
         showList();
         showData();
     }
     void showList() override {
-        const DBLookupComboBoxBlock& b = block();
-        m_rows.read(listDataset(), b.KeyField, b.ListField, b.ListFieldIndex);
+        readRows();
         m_combo->clear();
         m_combo->addItems(m_rows.texts);
     }
     void showData() override {
-        const Field* f = boundField();
-        m_combo->setCurrentIndex(f ? m_rows.indexOf(f->value()) : -1);
+        m_combo->setCurrentIndex(currentRow());
         m_combo->setEnabled(!readOnly() || !dataset());
     }
-    QComboBox* m_combo;
-    LookupRows m_rows;
+    DropDownComboBox* m_combo;
 };
 
 template <class Control> ControlPtr make(TAuObject& object, FormContext& form) {

@@ -1,9 +1,11 @@
 // The data-bound kinds as Qt widgets. Each control follows the dataset it is
 // bound to through the dataset's observer list: it shows the current record,
 // and a user's change puts the dataset into the edit state on the first
-// keystroke and posts the record when the control loses the focus.
+// keystroke and writes the field. Leaving a control keeps the record in its
+// edit state: navigation, Post or the program posts it.
 #pragma once
 
+#include "actions/ControlViews.h"
 #include "data/engine/Dataset.h"
 #include "data/objects/DBControlBlocks.h"
 #include "objects/inputs/InputWidgets.h"
@@ -45,8 +47,12 @@ class DataControl : public InputControlBase, public data::DatasetObserver {
     // false when the dataset refuses.
     bool writeText(const QString& fieldName, const QString& text);
     bool writeValue(const QString& fieldName, const QVariant& value);
-    // Posts a record the control's changes put into the edit state.
-    void postOnLeave(QWidget* editor);
+    // How a dataset's refusal of the edit state reaches the user: the
+    // control's own commands show the dataset's error, actions raise it to
+    // the action engine.
+    enum class Refusal { Show, Raise };
+    // Puts the bound dataset (when there is one) into the edit state.
+    bool editDataset(Refusal refusal);
     bool readOnlyField(const QString& fieldName, bool blockReadOnly) const;
 
   private:
@@ -78,18 +84,23 @@ template <class Block> class DataFieldControl : public DataControl {
 
 // otDBRichText: the field's rich text in an editor, with a context menu that
 // loads a file into it.
-class AuDBRichText final : public DataFieldControl<DBRichTextBlock> {
+class AuDBRichText final : public DataFieldControl<DBRichTextBlock>, public DBRichTextView {
   public:
     AuDBRichText(TAuObject& object, FormContext& form);
 
-    // Loading puts the bound dataset into the edit state first and ends when
-    // the dataset refuses; the content is read as rich text when it starts as
-    // such and as plain text otherwise. Saving writes rich text. None of
-    // them looks at the read-only flag.
+    // Loading puts the bound dataset into the edit state first and ends,
+    // after the dataset's error box, when the dataset refuses; the content is
+    // read as rich text when it starts as such and as plain text otherwise.
+    // Saving writes rich text. None of them looks at the read-only flag.
     bool LoadRichTextFromFile(const QString& fileName);
     bool SaveRichTextToFile(const QString& fileName);
     bool LoadRichTextFromStream(QIODevice& stream);
     bool SaveRichTextToStream(QIODevice& stream);
+
+    // DBRichTextView: the same for actions, whose failures raise ActionError.
+    void loadRichTextFromFile(const QString& fileName) override;
+    void saveRichTextToFile(const QString& fileName) override;
+    void assignRichText(const QByteArray& document) override;
 
     QTextEdit* editor() const { return m_edit; }
     QMenu* popMenu() const { return m_popMenu; }
@@ -99,8 +110,12 @@ class AuDBRichText final : public DataFieldControl<DBRichTextBlock> {
   private:
     void showBlock() override;
     void showData() override;
-    // Puts the editor's document into the bound field.
+    // Puts the editor's document into the bound field: the bytes of its rich
+    // text into a byte field, the same text as a string into a text field.
     bool storeDocument();
+    bool loadContent(QIODevice& stream, Refusal refusal);
+    // The error of writing the file; empty when it was written.
+    QString writeFile(const QString& fileName);
     void loadFromChosenFile();
 
     QTextEdit* m_edit;
@@ -113,15 +128,18 @@ class AuDBRichText final : public DataFieldControl<DBRichTextBlock> {
 
 // otDBImage: the field's picture, with a context menu that loads a picture
 // file and moves pictures through the clipboard.
-class AuDBImage final : public DataFieldControl<DBImageBlock> {
+class AuDBImage final : public DataFieldControl<DBImageBlock>, public DBImageView {
   public:
     AuDBImage(TAuObject& object, FormContext& form);
 
     // A file that is no picture, or an empty one, changes nothing. Otherwise
     // the picture is copied into a new bitmap, the bound dataset is put into
     // the edit state and the bitmap becomes the field's picture; unbound,
-    // only the picture shown changes. The read-only flag is not looked at.
+    // only the picture shown changes. A dataset that refuses the edit state
+    // shows its error and ends the load. The read-only flag is not looked at.
     bool LoadImageFromFile(const QString& fileName);
+    // DBImageView: the same for actions; the refusal raises ActionError.
+    void loadImageFromFile(const QString& fileName) override;
     // Cut and paste change the field and so need a field that can be written.
     bool CutToClipboard();
     void CopyToClipboard() const;
@@ -142,6 +160,7 @@ class AuDBImage final : public DataFieldControl<DBImageBlock> {
     void setPicture(const QImage& picture);
     // The field can be written and the dataset is in an edit state.
     bool beginChange();
+    bool loadFile(const QString& fileName, Refusal refusal);
     void loadFromChosenFile();
 
     QLabel* m_label;
@@ -154,7 +173,8 @@ class AuDBImage final : public DataFieldControl<DBImageBlock> {
     bool m_showsData = false;
 };
 
-// The box of a dataset's refusal (a failed post, delete or edit).
+// The box of a dataset's refusal (a failed post, delete or edit), under the
+// application's title.
 void ShowDatasetError(const data::Dataset& dataset);
 // Asks before a record is deleted; true to go on.
 bool ConfirmRecordDelete();
