@@ -226,6 +226,29 @@ TEST_F(DataWidgets, DataTextIsOutlinedOnlyOnTheDesignersForm) {
     EXPECT_EQ(image.pixelColor(2, 0), grey);
 }
 
+TEST_F(DataWidgets, ADatasetOrConnectionThatGoesFirstLeavesItsUsersUnhooked) {
+    auto owned = std::make_unique<Dataset>();
+    openTable(*owned, "people");
+    ObjectControl& edit = add<DBEditBlock>([](DBEditBlock& b) { b.DataField = QStringLiteral("name"); },
+                                           owned.get(), owned.get());
+    auto* line = qobject_cast<QLineEdit*>(edit.widget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Ann"));
+    owned.reset();
+    EXPECT_EQ(static_cast<DataControl&>(edit).dataset(), nullptr);
+    EXPECT_EQ(line->text(), QString()) << "an unbound control shows nothing";
+
+    // A closed dataset still points at its connection until the connection goes.
+    Dataset closed;
+    auto other = test::openSqlite(dir.filePath("other.db"));
+    closed.setConnection(other.get());
+    other.reset();
+    EXPECT_EQ(closed.connection(), nullptr);
+    closed.setConnection(db.get());
+    openTable(closed, "people");
+    EXPECT_EQ(closed.recordCount(), 3);
+}
+
 TEST_F(DataWidgets, NavigatorMovesItsDatasetAndEnablesItsButtons) {
     openTable(ds, "people");
     ObjectControl& navigator = add<DBNavigatorBlock>([](DBNavigatorBlock&) {}, &ds);

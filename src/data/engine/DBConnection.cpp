@@ -35,12 +35,9 @@ DBConnection::DBConnection(TDBConnectionData data)
 }
 
 DBConnection::~DBConnection() {
-    // Closing lets the datasets go from the list, not their pointers to this
-    // connection: taken before, the list tells whom to unhook.
-    const std::vector<Dataset*> datasets = m_datasets;
     DoClose();
-    for (Dataset* d : datasets)
-        d->setConnection(nullptr);
+    for (Dataset* d : std::vector<Dataset*>(m_bound))
+        d->connectionGone();
     if (QSqlDatabase::contains(m_qtName)) QSqlDatabase::removeDatabase(m_qtName);
 }
 

@@ -60,7 +60,7 @@ class DBConnection {
     // Any text with this connection's password removed, for messages and logs.
     QString scrub(const QString& text) const;
 
-    // Datasets that read through this connection; they close with it.
+    // Open datasets that read through this connection; they close with it.
     void attach(Dataset* dataset);
     void detach(Dataset* dataset);
     const std::vector<Dataset*>& datasets() const { return m_datasets; }
@@ -75,6 +75,9 @@ class DBConnection {
     ConnectionTarget m_target;
     QString m_lastError;
     std::vector<Dataset*> m_datasets;
+    // Every dataset set to this connection, open or not: told when it goes.
+    std::vector<Dataset*> m_bound;
+    friend class Dataset;
 };
 
 using DBConnectionList = std::vector<std::unique_ptr<DBConnection>>;

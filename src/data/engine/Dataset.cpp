@@ -104,9 +104,20 @@ Dataset::~Dataset() {
     shutDown();
     if (m_master) m_master->removeObserver(this);
     for (DatasetObserver* o : std::vector<DatasetObserver*>(m_observers))
-        if (auto* detail = dynamic_cast<Dataset*>(o); detail && detail->m_master == this)
-            detail->m_master = nullptr;
-    if (m_connection) m_connection->detach(this);
+        o->datasetGone(*this);
+    if (m_connection) {
+        m_connection->detach(this);
+        std::erase(m_connection->m_bound, this);
+    }
+}
+
+void Dataset::datasetGone(Dataset& dataset) {
+    if (&dataset == m_master) m_master = nullptr;
+}
+
+void Dataset::connectionGone() {
+    if (!calculating()) shutDown();
+    m_connection = nullptr;
 }
 
 bool Dataset::checkNotCalculating() {
@@ -142,8 +153,12 @@ void Dataset::removeObserver(DatasetObserver* observer) {
 
 void Dataset::setConnection(DBConnection* connection) {
     if (connection == m_connection || !close()) return;
-    if (m_connection) m_connection->detach(this);
+    if (m_connection) {
+        m_connection->detach(this);
+        std::erase(m_connection->m_bound, this);
+    }
     m_connection = connection;
+    if (m_connection) m_connection->m_bound.push_back(this);
 }
 
 void Dataset::setTableName(const QString& table) {

@@ -147,6 +147,8 @@ class DatasetObserver {
   public:
     virtual ~DatasetObserver() = default;
     virtual void datasetEvent(Dataset& dataset, DatasetEvent event) = 0;
+    // The dataset is being destroyed: an observer lets go of it and touches it no more.
+    virtual void datasetGone(Dataset& dataset) = 0;
 };
 
 struct LocateOptions {
@@ -280,12 +282,17 @@ class Dataset final : public DatasetObserver {
 
   private:
     friend class Field;
+    friend class DBConnection;
     const RecordBuffer* activeRecord() const;
     // False when the record or the dataset itself is gone once the
     // calculation's handler returns: then neither may be touched.
     bool ensureCalculated(const RecordBuffer& record) const;
     // Closes whatever runs: for the destructor and a connection that closed.
     void shutDown();
+    // The connection is being destroyed: closed now, or once a calculation
+    // running on the record has ended.
+    void connectionGone();
+    void datasetGone(Dataset& dataset) override;
     bool checkNotCalculating();
     bool fail(const QString& message);
     void notify(DatasetEvent event);

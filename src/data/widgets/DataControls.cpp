@@ -81,6 +81,15 @@ void DataControl::datasetEvent(Dataset& dataset, DatasetEvent event) {
     });
 }
 
+void DataControl::datasetGone(Dataset& dataset) {
+    if (&dataset == m_dataset) m_dataset = nullptr;
+    if (&dataset == m_listDataset) m_listDataset = nullptr;
+    quietly([&] {
+        showList();
+        showData();
+    });
+}
+
 Field* DataControl::field(const QString& name) const {
     if (!m_dataset || !m_dataset->active() || name.isEmpty()) return nullptr;
     return m_dataset->findField(name);

@@ -31,6 +31,8 @@ class DataControl : public InputControlBase, public data::DatasetObserver {
     data::Dataset* listDataset() const { return m_listDataset; }
 
     void datasetEvent(data::Dataset& dataset, data::DatasetEvent event) final;
+    // A dataset that goes before its controls leaves them unbound.
+    void datasetGone(data::Dataset& dataset) final;
 
   protected:
     using InputControlBase::InputControlBase;

@@ -257,21 +257,18 @@ void AuDBChart::loadSeries(size_t series) {
 }
 
 void AuDBChart::follow(size_t series, data::DatasetObject* source) {
-    Source& s = m_sources[series];
-    s.dataset = &source->dataset();
-    // Only a dataset that its object's control holds dies with that control.
-    ObjectControl* holder = controlOf(source->object());
-    s.guarded = holder && data::datasetObjectOf(source->object()) == source && holder->widget();
-    s.owner = s.guarded ? holder->widget() : nullptr;
-    s.dataset->addObserver(this);
+    m_sources[series] = &source->dataset();
+    m_sources[series]->addObserver(this);
 }
 
 void AuDBChart::unfollow(size_t series) {
-    const Source s = std::exchange(m_sources[series], Source{});
-    if (!s.dataset || (s.guarded && !s.owner)) return;
-    const bool shared = std::any_of(m_sources.begin(), m_sources.end(),
-                                    [&](const Source& other) { return other.dataset == s.dataset; });
-    if (!shared) s.dataset->removeObserver(this);
+    data::Dataset* dataset = std::exchange(m_sources[series], nullptr);
+    if (dataset && std::find(m_sources.begin(), m_sources.end(), dataset) == m_sources.end())
+        dataset->removeObserver(this);
+}
+
+void AuDBChart::datasetGone(Dataset& dataset) {
+    std::replace(m_sources.begin(), m_sources.end(), &dataset, static_cast<data::Dataset*>(nullptr));
 }
 
 void AuDBChart::datasetEvent(Dataset& dataset, DatasetEvent event) {
@@ -280,7 +277,7 @@ void AuDBChart::datasetEvent(Dataset& dataset, DatasetEvent event) {
     const bool record = event == DatasetEvent::Scrolled || event == DatasetEvent::RecordChanged;
     bool changed = false;
     for (size_t i = 0; i < m_sources.size(); ++i) {
-        if (m_sources[i].dataset != &dataset) continue;
+        if (m_sources[i] != &dataset) continue;
         const ChartSeriesEntry& series = block().Series[i];
         if (!rows && !(record && series.DataSourceType == dstSingleRecord)) continue;
         m_points[i] = ReadChartDataset(dataset, series);

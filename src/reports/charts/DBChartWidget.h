@@ -53,16 +53,9 @@ class AuDBChart final : public ObjectControl, public ChartView, private data::Da
     void deletePoint(int32_t series, int32_t point) override;
 
   private:
-    // A dataset a series reads. Datasets die with their object's control,
-    // which may go before or after the chart: the control's widget tells
-    // whether the dataset is still there to let go of.
-    struct Source {
-        data::Dataset* dataset = nullptr;
-        QPointer<QWidget> owner;
-        bool guarded = false; // owner is the dataset's holder
-    };
-
+    // The dataset each series reads, or nullptr.
     void datasetEvent(data::Dataset& dataset, data::DatasetEvent event) override;
+    void datasetGone(data::Dataset& dataset) override;
     void loadSeries(size_t series);
     void follow(size_t series, data::DatasetObject* source);
     void unfollow(size_t series);
@@ -75,7 +68,7 @@ class AuDBChart final : public ObjectControl, public ChartView, private data::Da
     QChart* m_chart = nullptr;
     QGraphicsSimpleTextItem* m_foot = nullptr;
     std::vector<ChartPoints> m_points;
-    std::vector<Source> m_sources;
+    std::vector<data::Dataset*> m_sources;
     FindChartDataset m_findDataset;
     bool m_webApplication = false;
     int32_t m_seriesIndex = -1;
