@@ -38,6 +38,10 @@ bool IsStringType(uint8_t type);
 // A date, time or date-time as databases write it in text ("2024-03-05",
 // "2024-03-05 14:07:00", ISO with "T" and milliseconds); invalid when it is none.
 QDateTime ParseDateTimeText(const QString& text);
+// A value read from a database or a field as a point in time: dates at
+// midnight, a time of day on the day date-time serials count from, texts as
+// above (or a bare time), numbers as day serials; invalid for anything else.
+QDateTime DateTimeOfValue(const QVariant& value);
 
 enum class FieldKind { Data, Calculated, Lookup };
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };

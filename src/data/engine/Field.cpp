@@ -64,6 +64,30 @@ QDateTime ParseDateTimeText(const QString& text) {
     return dt;
 }
 
+QDateTime DateTimeOfValue(const QVariant& value) {
+    static const QDate serialEpoch(1899, 12, 30);
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(serialEpoch, value.toTime());
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString text = value.toString();
+        if (const QDateTime dt = ParseDateTimeText(text); dt.isValid()) return dt;
+        const QTime time = QTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+        return time.isValid() ? QDateTime(serialEpoch, time) : QDateTime();
+    }
+    default: {
+        bool ok = false;
+        const double serial = value.toDouble(&ok);
+        return ok ? SerialToDateTime(serial) : QDateTime();
+    }
+    }
+}
+
 bool IsDateTimeType(uint8_t type) {
     return type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp || type == 40;
 }
@@ -243,17 +267,7 @@ bool Field::asBoolean() const {
 }
 
 QDateTime Field::asDateTime() const {
-    const QVariant v = value();
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    default:
-        return v.isNull() ? QDateTime() : SerialToDateTime(v.toDouble());
-    }
+    return DateTimeOfValue(value());
 }
 
 QString Field::text() const {

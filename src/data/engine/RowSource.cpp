@@ -34,28 +34,6 @@ bool isDateTime(const QVariant& v) {
     return id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime;
 }
 
-// A value read from a row or searched for, as a point in time: a time of
-// day stands on the day date-times count from.
-std::optional<QDateTime> pointInTime(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case QMetaType::QString: {
-        const QString text = v.toString();
-        if (const QDateTime dt = ParseDateTimeText(text); dt.isValid()) return dt;
-        if (const QTime t = QTime::fromString(text.trimmed(), Qt::ISODateWithMs); t.isValid())
-            return QDateTime(QDate(1899, 12, 30), t);
-        return std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
 // SQLite keeps date-times as text in more than one form; julianday() reads them all.
 QString sqliteTimeText(const QVariant& v) {
     switch (v.typeId()) {
@@ -95,9 +73,8 @@ bool ExecSql(QSqlQuery& q, const QString& sql, const QVariantList& values, QStri
 bool ValueMatches(const QVariant& actual, const QVariant& wanted, bool caseInsensitive, bool partialKey) {
     if (actual.isNull() || wanted.isNull()) return actual.isNull() == wanted.isNull();
     if (isDateTime(wanted)) {
-        const std::optional<QDateTime> a = pointInTime(actual);
-        const std::optional<QDateTime> w = pointInTime(wanted);
-        if (a && w) return *a == *w;
+        const QDateTime a = DateTimeOfValue(actual);
+        if (a.isValid()) return a == DateTimeOfValue(wanted);
     }
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (!isText(actual) && !partialKey) {

@@ -68,26 +68,12 @@ bool isNumberValue(const QVariant& v) {
     }
 }
 
-// Date-time fields of some engines hold text; numbers are day serials.
+// Date-time fields of some engines hold text, also in the user's own date format.
 QDateTime dateTimeOf(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case QMetaType::QString: {
-        const QString text = v.toString().trimmed();
-        QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-        if (!dt.isValid()) dt = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
-        if (dt.isValid()) return dt;
-        const std::optional<double> serial = TryStrToDateTime(text);
-        return serial ? data::SerialToDateTime(*serial) : QDateTime();
-    }
-    default:
-        return v.isNull() ? QDateTime() : data::SerialToDateTime(v.toDouble());
-    }
+    const QDateTime dt = data::DateTimeOfValue(v);
+    if (dt.isValid() || v.typeId() != QMetaType::QString) return dt;
+    const std::optional<double> serial = TryStrToDateTime(v.toString().trimmed());
+    return serial ? data::SerialToDateTime(*serial) : QDateTime();
 }
 
 // A field value as a chart value: date-times are day serials, text that is
