@@ -193,9 +193,13 @@ template <class Field> void FieldDefinitionsForm<Field>::remove() {
     if (!selected()) return;
     const int row = m_list->currentRow();
     release();
+    {
+        // The list must not show an entry while its rows and the definitions differ.
+        const QSignalBlocker quiet(m_list);
+        delete m_list->takeItem(row);
+    }
     m_fields.erase(m_fields.begin() + row);
     markChanged();
-    delete m_list->takeItem(row);
     showEntry();
 }
 
@@ -204,8 +208,11 @@ template <class Field> void FieldDefinitionsForm<Field>::clearAll() {
                                        QStringLiteral("Are you sure you want to delete all the fields?")))
         return;
     release();
+    {
+        const QSignalBlocker quiet(m_list);
+        m_list->clear();
+    }
     m_fields.clear();
-    m_list->clear();
     markChanged();
     showEntry();
 }
@@ -307,8 +314,11 @@ template <class Entry> void EntryTableForm<Entry>::add() {
 template <class Entry> void EntryTableForm<Entry>::remove() {
     const int index = current();
     if (index < 0 || !deleteConfirmed(m_entries[size_t(index)])) return;
+    {
+        const QSignalBlocker quiet(m_list);
+        delete m_list->takeTopLevelItem(index);
+    }
     m_entries.erase(m_entries.begin() + index);
-    delete m_list->takeTopLevelItem(index);
     markChanged();
     if (m_shape.selectNextAfterDelete) select(std::min(index, int(m_entries.size()) - 1));
     showEntry();
@@ -316,8 +326,11 @@ template <class Entry> void EntryTableForm<Entry>::remove() {
 
 template <class Entry> void EntryTableForm<Entry>::clearAll() {
     if (m_entries.empty() || !confirmed(m_shape.clearCaption, m_shape.clearQuestion)) return;
+    {
+        const QSignalBlocker quiet(m_list);
+        m_list->clear();
+    }
     m_entries.clear();
-    m_list->clear();
     markChanged();
     showEntry();
 }

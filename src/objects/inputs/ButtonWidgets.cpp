@@ -89,12 +89,16 @@ template class CaptionButton<QRadioButton>;
 // there they click the default and the cancel button.
 class AuStandardButton::WindowKeys final : public QObject {
   public:
-    explicit WindowKeys(AuStandardButton& owner) : QObject(owner.m_button), m_owner(owner) {
-        owner.m_button->installEventFilter(this);
+    // The filter outlives its owner by a little: the button, its parent, sends
+    // events while it is destroyed after the control. Only a key press, which
+    // never comes then, reaches the owner.
+    explicit WindowKeys(AuStandardButton& owner)
+        : QObject(owner.m_button), m_owner(owner), m_button(owner.m_button) {
+        m_button->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        QPushButton* button = m_owner.m_button;
+        QPushButton* button = m_button;
         if (watched == button) {
             if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
                 follow(button->window());
@@ -115,10 +119,11 @@ class AuStandardButton::WindowKeys final : public QObject {
         if (window == m_window) return;
         if (m_window) m_window->removeEventFilter(this);
         m_window = window;
-        if (window != m_owner.m_button) window->installEventFilter(this);
+        if (window != m_button) window->installEventFilter(this);
     }
 
     AuStandardButton& m_owner;
+    QPushButton* m_button;
     QPointer<QWidget> m_window;
 };
 
