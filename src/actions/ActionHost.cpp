@@ -1,7 +1,10 @@
 #include "actions/ActionHost.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 
 namespace dovetrel {
 
@@ -30,6 +33,23 @@ QString PictureFileFilter(FileDialogKind kind) {
     }
     return QStringLiteral("All pictures (") + all.join(u' ') + QStringLiteral(");;") +
            each.join(QLatin1String(";;"));
+}
+
+QImage PictureToBitmap(const QImage& picture) {
+    QImage bitmap(picture.size(), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    QPainter painter(&bitmap);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return bitmap;
+}
+
+QByteArray BitmapFileBytes(const QImage& bitmap) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.save(&buffer, "BMP");
+    return data;
 }
 
 } // namespace dovetrel

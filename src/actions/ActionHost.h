@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+class QImage;
+
 namespace dovetrel {
 
 enum class ShellVerb { Open, Print, Explore };
@@ -21,6 +23,12 @@ enum class FileDialogKind { Open, Save };
 // The file dialog filter of every picture format Qt reads (or writes), all
 // of them together first, then one by one.
 QString PictureFileFilter(FileDialogKind kind);
+
+// The picture drawn at (0, 0) into a new bitmap of its size; what the
+// picture leaves transparent stays white.
+QImage PictureToBitmap(const QImage& picture);
+// A bitmap as the bytes of a BMP file, the way picture fields keep it.
+QByteArray BitmapFileBytes(const QImage& bitmap);
 
 struct ProgramRun {
     bool started = false;

@@ -76,15 +76,15 @@ class DBImageView {
     virtual void loadImageFromFile(const QString& fileName) = 0;
 };
 
-// otDBRichText: its content in and out of files and rich text values, read
-// as rich text or, without the rich text start, as plain text. Each raises
-// ActionError when a file can not be read or written or when the dataset
-// refuses the edit state.
+// otDBRichText: its content as rich text values, read as rich text or,
+// without the rich text start, as plain text.
 class DBRichTextView {
   public:
     virtual ~DBRichTextView() = default;
-    virtual void loadRichTextFromFile(const QString& fileName) = 0;
-    virtual void saveRichTextToFile(const QString& fileName) = 0;
+    // The content written as rich text.
+    virtual QByteArray richText() const = 0;
+    // Puts the bound dataset into the edit state first and raises ActionError
+    // with its error when it refuses.
     virtual void assignRichText(const QByteArray& document) = 0;
 };
 

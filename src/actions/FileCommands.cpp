@@ -218,9 +218,9 @@ bool loadSave(ActionForm* form, TAuObject& x, const QString& property, const QSt
         if (property != QLatin1String("[RichText]")) return false;
         if (DBRichTextView* view = viewOf<DBRichTextView>(x)) {
             if (save)
-                view->saveRichTextToFile(withExtension(file, QStringLiteral(".rtf")));
+                writeFileBytes(withExtension(file, QStringLiteral(".rtf")), view->richText());
             else
-                view->loadRichTextFromFile(file);
+                view->assignRichText(readFileBytes(file));
         }
         return false;
     case otDBQuery:

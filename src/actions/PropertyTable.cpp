@@ -1,6 +1,7 @@
 #include "actions/PropertyTable.h"
 
 #include "actions/ActionForm.h"
+#include "actions/ActionHost.h"
 #include "actions/ControlViews.h"
 #include "actions/DateTimeText.h"
 #include "actions/Dispatcher.h"
@@ -36,9 +37,7 @@
 #include "reports/charts/DBChartBlock.h"
 #include "reports/objects/ReportTextBlocks.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -833,17 +832,7 @@ void setDBImagePicture(PropertyContext& c, const TAuValue& v) {
         field->setBytes(QByteArray());
         return;
     }
-    QImage bitmap(source.size(), QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
-    {
-        QPainter painter(&bitmap);
-        painter.drawImage(0, 0, source);
-    }
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    bitmap.save(&buffer, "BMP");
-    field->setBytes(data);
+    field->setBytes(BitmapFileBytes(PictureToBitmap(source)));
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,10 @@ QColor toQColor(TColor color) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
+TColor fromQColor(const QColor& color) {
+    return TColor(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
 QFont toQFont(const TFontData& font) {
     QFont f(font.Name);
     // A negative size is a character height in pixels.
@@ -22,6 +26,17 @@ QFont toQFont(const TFontData& font) {
     f.setUnderline(font.Style & 4);
     f.setStrikeOut(font.Style & 8);
     return f;
+}
+
+TFontData fromQFont(const QFont& f, TFontData font) {
+    font.Name = f.family();
+    if (f.pointSize() > 0)
+        font.Size = f.pointSize();
+    else if (f.pixelSize() > 0)
+        font.Size = -f.pixelSize();
+    font.Style = uint8_t((f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) |
+                         (f.strikeOut() ? 8 : 0));
+    return font;
 }
 
 Qt::CursorShape toCursorShape(int16_t cursor) {

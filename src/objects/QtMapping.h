@@ -12,7 +12,12 @@
 namespace dovetrel {
 
 QColor toQColor(TColor color);
+// The colour as stored: red in the low byte, then green and blue.
+TColor fromQColor(const QColor& color);
 QFont toQFont(const TFontData& font);
+// A font picked in Qt over the stored one: colour and character set are not
+// Qt's to choose, so they stay as they were.
+TFontData fromQFont(const QFont& f, TFontData font);
 Qt::CursorShape toCursorShape(int16_t cursor);
 // The image of a picture: the first frame of an animation, the largest image
 // of an icon; a null image when it is empty or Qt cannot decode it (a

@@ -1,6 +1,7 @@
 #include "platform/DesktopHost.h"
 
 #include "model/RoleState.h"
+#include "objects/QtMapping.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -25,25 +26,6 @@ namespace {
 
 QWidget* dialogParent() {
     return QApplication::activeWindow();
-}
-
-QFont toQFont(const TFontData& font) {
-    QFont f(font.Name);
-    if (font.Size > 0) f.setPointSize(font.Size);
-    f.setBold(font.Style & 1);
-    f.setItalic(font.Style & 2);
-    f.setUnderline(font.Style & 4);
-    f.setStrikeOut(font.Style & 8);
-    return f;
-}
-
-// Colour and character set are not the font dialog's: they stay as they were.
-TFontData fromQFont(const QFont& f, TFontData font) {
-    font.Name = f.family();
-    if (f.pointSize() > 0) font.Size = f.pointSize();
-    font.Style = uint8_t((f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) |
-                         (f.strikeOut() ? 8 : 0));
-    return font;
 }
 
 // The borderless "Please Wait..." window shown while a waited-for program runs.
@@ -122,7 +104,7 @@ std::optional<TColor> DesktopHost::colorDialog(TColor color) {
     const QColor initial(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     const QColor chosen = QColorDialog::getColor(initial, dialogParent());
     if (!chosen.isValid()) return std::nullopt;
-    return TColor(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return fromQColor(chosen);
 }
 
 bool DesktopHost::openUrl(const QUrl& url, ShellVerb) {

@@ -294,13 +294,8 @@ bool TAutoRunForm::StoreFormData(TFormData& record) {
     // A dataset is stored with the state it has now, not the one it was loaded with.
     if (m_form.Root)
         for (const auto& child : m_form.Root->Objects)
-            if (data::DatasetObject* object = data::datasetObjectOf(*child)) {
-                const bool open = object->dataset().active();
-                if (object->isQuery())
-                    object->queryBlock()->Active = open;
-                else
-                    object->tableBlock()->Active = open;
-            }
+            if (data::DatasetObject* object = data::datasetObjectOf(*child))
+                object->storedActive() = object->dataset().active();
     if (!m_form.Root || !dovetrel::StoreFormData(record, m_form)) return false;
     DataChanged = false;
     return true;
@@ -788,8 +783,7 @@ void TAutoRunForm::DoDBObjects() {
     }
     for (data::DatasetObject* object : datasets) {
         data::SetDataSetLookupFields(*object, data::kMessageBoxes);
-        const bool active = object->isQuery() ? object->queryBlock()->Active : object->tableBlock()->Active;
-        if (active) data::DoActive(*object, true, data::kMessageBoxes);
+        if (object->storedActive()) data::DoActive(*object, true, data::kMessageBoxes);
     }
     for (data::DatasetObject* object : datasets)
         if (!object->isQuery()) data::SetMasterSource(*object);

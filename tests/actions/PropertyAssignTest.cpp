@@ -27,8 +27,7 @@ namespace {
 // The rich text a data-bound rich text control was given.
 class RichTextTestView final : public RecordingView, public DBRichTextView {
   public:
-    void loadRichTextFromFile(const QString&) override {}
-    void saveRichTextToFile(const QString&) override {}
+    QByteArray richText() const override { return {}; }
     void assignRichText(const QByteArray& document) override { assigned << document; }
     QList<QByteArray> assigned;
 };

@@ -82,6 +82,19 @@ TEST_F(Connections, ConnectionStringsMapToDrivers) {
         EXPECT_EQ(target.dialect, c.dialect) << c.text.toStdString();
     }
 
+    // Written back pair by pair, every string splits to the same pairs.
+    QStringList texts{"Data Source=' padded ';Password=say \"hi\";User ID=it's;Port=;Location='a;b'"};
+    ASSERT_EQ(SplitConnectionString(texts[0]).value(0).second, " padded ");
+    for (const Case& c : cases)
+        texts << c.text;
+    for (const QString& text : texts) {
+        const auto pairs = SplitConnectionString(text);
+        QStringList written;
+        for (const auto& [key, value] : pairs)
+            written << key + u'=' + QuotedConnectionValue(value);
+        EXPECT_EQ(SplitConnectionString(written.join(u';')), pairs) << text.toStdString();
+    }
+
     const std::pair<QString, QString> failures[] = {
         {"Provider=SQLOLEDB;Data Source=x",
          "The provider \"SQLOLEDB\" is not supported; use SQLite, PostgreSQL or MSDASQL (ODBC)."},

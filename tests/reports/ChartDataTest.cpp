@@ -186,6 +186,13 @@ TEST_F(ChartDataset, OnePointPerRecordWithoutMovingTheCursor) {
     ASSERT_EQ(counted.size(), 5u);
     EXPECT_EQ(counted[3], (ChartPoint{3, 1, {}}));
     EXPECT_EQ(dataset.recNo(), 3);
+    // The points come in the order of the value lists, not the records'.
+    ChartSeriesEntry descending = series(dstDataSet, "amount", "region", "id");
+    descending.Common.XValues.Order = ValueListOrder::loDescending;
+    const ChartPoints sorted = read(descending);
+    ASSERT_EQ(sorted.size(), 5u);
+    EXPECT_EQ(sorted[0], (ChartPoint{5, 4, QStringLiteral("South")}));
+    EXPECT_EQ(sorted[4], (ChartPoint{1, 10, QStringLiteral("North")}));
     EXPECT_TRUE(read(series(dstDataSet, "missing")).empty());
     dataset.close();
     EXPECT_TRUE(read(series(dstDataSet, "amount")).empty());

@@ -296,9 +296,9 @@ TEST_F(DataWiring, LoadedChildObjectsGetControlsAndTheirData) {
 TEST_F(DataWiring, ClosingTheFormClosesItsDatasets) {
     load();
     data::DBConnection& shop = *projectConnections()[0];
-    EXPECT_EQ(shop.datasets().size(), 1u);
+    EXPECT_EQ(shop.openDatasetCount(), 1u);
     window->close();
-    EXPECT_TRUE(shop.datasets().empty());
+    EXPECT_EQ(shop.openDatasetCount(), 0u);
     EXPECT_TRUE(shop.connected()) << "the connection belongs to the project, not the form";
 }
 

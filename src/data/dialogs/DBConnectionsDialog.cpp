@@ -357,7 +357,7 @@ void DBConnectionsForm::markChanged() {
 }
 
 bool DBConnectionsForm::datasetsAttached(const DBConnection& connection) const {
-    return m_context.hasDatasets ? m_context.hasDatasets(connection) : !connection.datasets().empty();
+    return m_context.hasDatasets ? m_context.hasDatasets(connection) : connection.openDatasetCount() > 0;
 }
 
 ActionHost& DBConnectionsForm::host() const {
@@ -385,11 +385,7 @@ void DBConnectionsForm::connectSelected() {
     if (!c) return;
     bool opened = false;
     // The designer opens in the mode that hands the provider's own message over.
-    try {
-        opened = c->DoOpen(kRaise);
-    } catch (const ActionError& error) {
-        showMessage(roleState().ApplicationTitle, error.message, MessageIcon::Error);
-    }
+    RunShowingFailure([&] { opened = c->DoOpen(kRaise); });
     showRow(current());
     if (opened) markChanged();
     showSelected();
@@ -507,35 +503,21 @@ enum Provider { pvSQLite, pvPostgreSQL, pvODBC };
 const QStringList kProviders{QStringLiteral("SQLite"), QStringLiteral("PostgreSQL"),
                              QStringLiteral("MSDASQL")};
 
-// Keys compare as the connection string reader compares them: without
-// letter case and spaces.
-QString normalKey(const QString& key) {
-    QString k = key.toLower();
-    k.remove(u' ');
-    return k;
-}
-
 bool oneOf(const QString& key, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return key == QLatin1String(n); });
 }
 
+// What the form offers for a provider: the servers by their kinds, anything
+// else as a SQLite file.
 int providerOf(const QString& value) {
-    const QString p = value.trimmed().toLower();
-    if (p.startsWith(QLatin1String("postgres")) || p.startsWith(QLatin1String("pgnp")) ||
-        p.startsWith(QLatin1String("npgsql")) || p == QLatin1String("qpsql"))
+    switch (ProviderKindOf(value)) {
+    case ProviderKind::PostgreSQL:
         return pvPostgreSQL;
-    if (p.startsWith(QLatin1String("msdasql")) || p == QLatin1String("qodbc")) return pvODBC;
-    return pvSQLite;
-}
-
-// A value with a separator, a leading quote or surrounding spaces is quoted.
-QString quoted(const QString& value) {
-    const bool plain = !value.contains(u';') && !value.startsWith(u'"') && !value.startsWith(u'\'') &&
-                       value.trimmed() == value;
-    if (plain) return value;
-    QString v = value;
-    v.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + v + u'"';
+    case ProviderKind::ODBC:
+        return pvODBC;
+    default:
+        return pvSQLite;
+    }
 }
 
 const QRegularExpression& environmentReference() {
@@ -593,7 +575,7 @@ DataLinkPropertiesForm::DataLinkPropertiesForm(const QString& connectionString, 
     int provider = pvSQLite;
     QString password;
     for (const auto& [key, value] : SplitConnectionString(connectionString)) {
-        const QString k = normalKey(key);
+        const QString k = NormalConnectionKey(key);
         if (k == QLatin1String("provider"))
             provider = providerOf(value);
         else if (oneOf(k, {"datasource", "host", "server"}) && m_dataSource->text().isEmpty())
@@ -645,7 +627,8 @@ void DataLinkPropertiesForm::showProvider() {
 QString DataLinkPropertiesForm::connectionString() const {
     QStringList parts{QStringLiteral("Provider=") + kProviders[m_provider->currentIndex()]};
     auto add = [&](const QString& key, const QLineEdit* editor) {
-        if (editor->isEnabled() && !editor->text().isEmpty()) parts << key + u'=' + quoted(editor->text());
+        if (editor->isEnabled() && !editor->text().isEmpty())
+            parts << key + u'=' + QuotedConnectionValue(editor->text());
     };
     add(QStringLiteral("Data Source"), m_dataSource);
     add(QStringLiteral("Port"), m_port);
@@ -655,7 +638,7 @@ QString DataLinkPropertiesForm::connectionString() const {
         parts << QStringLiteral("Password=${%1}").arg(m_variable->text());
     add(QStringLiteral("Password"), m_password);
     for (const auto& [key, value] : m_others)
-        parts << key + u'=' + quoted(value);
+        parts << key + u'=' + QuotedConnectionValue(value);
     return parts.join(u';');
 }
 

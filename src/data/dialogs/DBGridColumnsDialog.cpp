@@ -1,10 +1,8 @@
 #include "data/dialogs/DBGridColumnsDialog.h"
 
-#include "actions/Dispatcher.h"
+#include "actions/ActionValue.h"
 #include "data/dialogs/DefinitionDialogs.h"
 #include "data/dialogs/SelectFieldsDialog.h"
-#include "model/Messages.h"
-#include "model/RoleState.h"
 #include "objects/QtMapping.h"
 
 #include <QCheckBox>
@@ -53,26 +51,6 @@ QIcon columnIcon(bool bound) {
     return QIcon(pixmap);
 }
 
-// Colour and character set are not the font dialog's: they stay as they were.
-TFontData fromQFont(const QFont& f, TFontData font) {
-    font.Name = f.family();
-    if (f.pointSize() > 0)
-        font.Size = f.pointSize();
-    else if (f.pixelSize() > 0)
-        font.Size = -f.pixelSize();
-    font.Style = uint8_t((f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) |
-                         (f.strikeOut() ? 8 : 0));
-    return font;
-}
-
-// Lines as a text editor shows them: one per line, no line break after the last.
-QStringList linesOf(const QString& text) {
-    if (text.isEmpty()) return {};
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 // The pick list's text editor: applied only when the text was changed.
 class PickListEditor final : public QDialog {
   public:
@@ -91,7 +69,7 @@ class PickListEditor final : public QDialog {
         resize(360, 280);
     }
 
-    QStringList lines() const { return linesOf(m_text->toPlainText()); }
+    QStringList lines() const { return SplitLines(m_text->toPlainText()); }
 
   private:
     QPlainTextEdit* m_text;
@@ -160,12 +138,7 @@ GridAddPlan planGridColumnAdd(const DBGridBlock& block, const GridColumnsContext
         if (!data::confirmed(kInformation,
                              QStringLiteral("The DataSet %1 is not active. Open it?").arg(quoted)))
             return {};
-        try {
-            data::DoActive(*found.dataset, true, data::kRaise);
-        } catch (const ActionError& error) {
-            showMessage(roleState().ApplicationTitle, error.message, MessageIcon::Error);
-            return {};
-        }
+        if (!data::RunShowingFailure([&] { data::DoActive(*found.dataset, true, data::kRaise); })) return {};
     }
     if (dataset.active()) return {GridAddKind::SelectFields, found.dataset};
     return askManual(QStringLiteral("The DataSet %1 is not active. Add column manually?").arg(quoted));
@@ -305,8 +278,9 @@ QWidget* DBGridColumnsForm::buildGeneral() {
             [this](int value) { edit([&](DBGridColumnBlock& c) { c.DropDownRows = value; }); });
     connect(m_pickList, &QPushButton::clicked, this, [this] { editPickList(); });
     // The web page reads the click link field from the pick list's first line.
-    connect(m_clickLink, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { edit([&](DBGridColumnBlock& c) { c.PickList = linesOf(text); }); });
+    connect(m_clickLink, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        edit([&](DBGridColumnBlock& c) { c.PickList = SplitLines(text); });
+    });
     return m_general;
 }
 
@@ -484,7 +458,7 @@ void DBGridColumnsForm::pickColor(ColorOf color) {
     const TColor old = color(m_block.Columns[size_t(index)]);
     const QColor chosen = QColorDialog::getColor(toQColor(old), this);
     if (!chosen.isValid()) return;
-    const TColor picked = TColor(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    const TColor picked = fromQColor(chosen);
     if (picked == old) return;
     edit([&](DBGridColumnBlock& c) { color(c) = picked; });
 }

@@ -32,12 +32,8 @@ void OnDemandComboBox::showPopup() {
     QStringList names;
     bool filled = false;
     // Opening the connection runs in the designer's mode, where a failure
-    // reaches the caller; here that is the application's error box.
-    try {
-        filled = m_fill(names);
-    } catch (const ActionError& error) {
-        showMessage(roleState().ApplicationTitle, error.message, MessageIcon::Error);
-    }
+    // reaches the caller.
+    RunShowingFailure([&] { filled = m_fill(names); });
     const QString text = currentText();
     {
         const QSignalBlocker blocker(this);
@@ -63,6 +59,16 @@ void setComboText(QComboBox* box, const QString& text) {
         return;
     }
     box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+bool RunShowingFailure(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const ActionError& error) {
+        showMessage(roleState().ApplicationTitle, error.message, MessageIcon::Error);
+        return false;
+    }
 }
 
 bool confirmed(const QString& caption, const QString& question) {

@@ -49,6 +49,11 @@ QAbstractButton* addButton(QBoxLayout* layout, const QString& text, std::functio
 // raising its change signals.
 void setComboText(QComboBox* box, const QString& text);
 
+// Runs a step of the designer's that raises its failure (connections and
+// datasets in the raising mode); the failure is shown in the application's
+// error box. False when it failed.
+bool RunShowingFailure(const std::function<void()>& step);
+
 // Asks a Yes/No question whose default is Yes; true when the answer was Yes.
 bool confirmed(const QString& caption, const QString& question);
 

@@ -18,23 +18,16 @@ namespace {
 
 const QString kMask = QStringLiteral("********");
 
-// Keys compare without letter case and without spaces: "User ID" = "userid".
-QString normalKey(const QString& key) {
-    QString k = key.toLower();
-    k.remove(u' ');
-    return k;
-}
-
 QString valueOf(const QList<std::pair<QString, QString>>& pairs, std::initializer_list<const char*> keys) {
     for (const char* wanted : keys)
         for (const auto& [key, value] : pairs)
-            if (normalKey(key) == QLatin1String(wanted)) return value;
+            if (NormalConnectionKey(key) == QLatin1String(wanted)) return value;
     return {};
 }
 
 bool hasKey(const QList<std::pair<QString, QString>>& pairs, const char* wanted) {
     for (const auto& pair : pairs)
-        if (normalKey(pair.first) == QLatin1String(wanted)) return true;
+        if (NormalConnectionKey(pair.first) == QLatin1String(wanted)) return true;
     return false;
 }
 
@@ -80,7 +73,7 @@ bool odbcTarget(const QList<std::pair<QString, QString>>& pairs, ConnectionTarge
     if (odbc.isEmpty()) {
         QStringList parts;
         for (const auto& [key, value] : pairs) {
-            const QString k = normalKey(key);
+            const QString k = NormalConnectionKey(key);
             if (k == QLatin1String("provider") || k == QLatin1String("persistsecurityinfo")) continue;
             QString name = key.trimmed();
             if (k == QLatin1String("datasource"))
@@ -200,9 +193,8 @@ bool parse(const QString& text, ConnectionTarget& target, QString& error, PathRe
         return parse(expanded, target, error, resolve, depth + 1);
     }
     const QString provider = valueOf(pairs, {"provider"}).trimmed();
-    const QString p = provider.toLower();
-    if (p.startsWith(QLatin1String("microsoft.jet.oledb")) ||
-        p.startsWith(QLatin1String("microsoft.ace.oledb"))) {
+    const ProviderKind kind = ProviderKindOf(provider);
+    if (kind == ProviderKind::Access) {
         const QString file = valueOf(pairs, {"datasource", "dbq"});
         if (file.isEmpty()) {
             error = QStringLiteral("The connection string names no database file (Data Source).");
@@ -210,8 +202,7 @@ bool parse(const QString& text, ConnectionTarget& target, QString& error, PathRe
         }
         return TargetForDatabaseFile(resolve(file), target, error);
     }
-    if (p.startsWith(QLatin1String("sqlite")) || p.startsWith(QLatin1String("system.data.sqlite")) ||
-        p == QLatin1String("qsqlite")) {
+    if (kind == ProviderKind::SQLite) {
         const QString file = valueOf(pairs, {"datasource", "database"});
         if (file.isEmpty()) {
             error = QStringLiteral("The connection string names no database file (Data Source).");
@@ -222,13 +213,11 @@ bool parse(const QString& text, ConnectionTarget& target, QString& error, PathRe
                               mode == QLatin1String("true");
         return sqliteFileTarget(resolve(file), readOnly, target, error);
     }
-    if (p.startsWith(QLatin1String("postgres")) || p.startsWith(QLatin1String("pgnp")) ||
-        p.startsWith(QLatin1String("npgsql")) || p == QLatin1String("qpsql"))
-        return postgresTarget(pairs, target, error);
-    if (p.startsWith(QLatin1String("msdasql")) || p == QLatin1String("qodbc") ||
-        (p.isEmpty() && (hasKey(pairs, "dsn") || hasKey(pairs, "driver"))))
+    if (kind == ProviderKind::PostgreSQL) return postgresTarget(pairs, target, error);
+    if (kind == ProviderKind::ODBC ||
+        (provider.isEmpty() && (hasKey(pairs, "dsn") || hasKey(pairs, "driver"))))
         return odbcTarget(pairs, target, error);
-    if (p.isEmpty())
+    if (provider.isEmpty())
         error = QStringLiteral("The connection string names no provider.");
     else
         error =
@@ -248,6 +237,36 @@ QStringList odbcInstFiles() {
 }
 
 } // namespace
+
+QString NormalConnectionKey(const QString& key) {
+    QString k = key.toLower();
+    k.remove(u' ');
+    return k;
+}
+
+ProviderKind ProviderKindOf(const QString& provider) {
+    const QString p = provider.trimmed().toLower();
+    if (p.startsWith(QLatin1String("microsoft.jet.oledb")) ||
+        p.startsWith(QLatin1String("microsoft.ace.oledb")))
+        return ProviderKind::Access;
+    if (p.startsWith(QLatin1String("sqlite")) || p.startsWith(QLatin1String("system.data.sqlite")) ||
+        p == QLatin1String("qsqlite"))
+        return ProviderKind::SQLite;
+    if (p.startsWith(QLatin1String("postgres")) || p.startsWith(QLatin1String("pgnp")) ||
+        p.startsWith(QLatin1String("npgsql")) || p == QLatin1String("qpsql"))
+        return ProviderKind::PostgreSQL;
+    if (p.startsWith(QLatin1String("msdasql")) || p == QLatin1String("qodbc")) return ProviderKind::ODBC;
+    return ProviderKind::Unknown;
+}
+
+QString QuotedConnectionValue(const QString& value) {
+    const bool plain =
+        !value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'') && value.trimmed() == value;
+    if (plain) return value;
+    QString v = value;
+    v.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + v + u'"';
+}
 
 bool ExpandEnvironment(const QString& text, QString& expanded, QString& error) {
     static const QRegularExpression name(QStringLiteral("\\$\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));

@@ -40,6 +40,18 @@ bool ExpandEnvironment(const QString& text, QString& expanded, QString& error);
 // quoted with ' or " (the quote doubled inside); pairs are separated by ';'.
 QList<std::pair<QString, QString>> SplitConnectionString(const QString& text);
 
+// Keys compare without letter case and without spaces: "User ID" = "userid".
+QString NormalConnectionKey(const QString& key);
+
+// The database engine a Provider value names, by the names its drivers go by.
+enum class ProviderKind { Access, SQLite, PostgreSQL, ODBC, Unknown };
+ProviderKind ProviderKindOf(const QString& provider);
+
+// A value as it is written into a connection string: in double quotes when
+// it holds a separator or a quote or has spaces around it, so that
+// SplitConnectionString gives it back unchanged.
+QString QuotedConnectionValue(const QString& value);
+
 // How a path written inside a connection (Data Source, a .udl file name) is
 // made absolute: paths beginning with "\" or "." are relative to the project.
 using PathResolver = QString (*)(const QString& path);

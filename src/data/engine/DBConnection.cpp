@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <algorithm>
 #include <atomic>
 
 namespace dovetrel::data {
@@ -15,13 +16,6 @@ namespace dovetrel::data {
 namespace {
 
 std::atomic<quint64> g_nextConnection{1};
-
-QString quotedValue(const QString& value) {
-    if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'')) return value;
-    QString v = value;
-    v.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + v + u'"';
-}
 
 } // namespace
 
@@ -65,8 +59,8 @@ bool DBConnection::SetConnection(int errorMessage) {
     }
     m_connectionString =
         m_data.DBConnectionType == dctAccess
-            ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quotedValue(path)
-            : QStringLiteral("FILE NAME=") + quotedValue(path);
+            ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + QuotedConnectionValue(path)
+            : QStringLiteral("FILE NAME=") + QuotedConnectionValue(path);
     return true;
 }
 
@@ -153,8 +147,9 @@ void DBConnection::DoReopen(int errorMessage) {
 }
 
 void DBConnection::DoClose() {
-    for (Dataset* d : std::vector<Dataset*>(m_datasets))
-        d->close();
+    // A dataset's closing may run actions that remove others from the list.
+    for (Dataset* d : std::vector<Dataset*>(m_bound))
+        if (std::find(m_bound.begin(), m_bound.end(), d) != m_bound.end() && d->active()) d->close();
     if (QSqlDatabase::contains(m_qtName)) {
         QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
         if (db.isOpen()) db.close();
@@ -162,13 +157,17 @@ void DBConnection::DoClose() {
     m_data.DBConnected = false;
 }
 
-void DBConnection::attach(Dataset* dataset) {
-    if (std::find(m_datasets.begin(), m_datasets.end(), dataset) == m_datasets.end())
-        m_datasets.push_back(dataset);
+void DBConnection::bind(Dataset* dataset) {
+    if (std::find(m_bound.begin(), m_bound.end(), dataset) == m_bound.end()) m_bound.push_back(dataset);
 }
 
-void DBConnection::detach(Dataset* dataset) {
-    std::erase(m_datasets, dataset);
+void DBConnection::unbind(Dataset* dataset) {
+    std::erase(m_bound, dataset);
+}
+
+std::size_t DBConnection::openDatasetCount() const {
+    return std::size_t(
+        std::count_if(m_bound.begin(), m_bound.end(), [](const Dataset* d) { return d->active(); }));
 }
 
 DBConnection* GetDBConnectionFromName(const DBConnectionList& list, const QString& name) {

@@ -60,10 +60,11 @@ class DBConnection {
     // Any text with this connection's password removed, for messages and logs.
     QString scrub(const QString& text) const;
 
-    // Open datasets that read through this connection; they close with it.
-    void attach(Dataset* dataset);
-    void detach(Dataset* dataset);
-    const std::vector<Dataset*>& datasets() const { return m_datasets; }
+    // Every dataset set to this connection, open or not: the open ones close
+    // with it, and all are told when it goes.
+    void bind(Dataset* dataset);
+    void unbind(Dataset* dataset);
+    std::size_t openDatasetCount() const;
 
   private:
     bool openDatabase(QString& error);
@@ -74,10 +75,7 @@ class DBConnection {
     QString m_connectionString;
     ConnectionTarget m_target;
     QString m_lastError;
-    std::vector<Dataset*> m_datasets;
-    // Every dataset set to this connection, open or not: told when it goes.
     std::vector<Dataset*> m_bound;
-    friend class Dataset;
 };
 
 using DBConnectionList = std::vector<std::unique_ptr<DBConnection>>;

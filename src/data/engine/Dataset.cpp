@@ -105,10 +105,7 @@ Dataset::~Dataset() {
     if (m_master) m_master->removeObserver(this);
     for (DatasetObserver* o : std::vector<DatasetObserver*>(m_observers))
         o->datasetGone(*this);
-    if (m_connection) {
-        m_connection->detach(this);
-        std::erase(m_connection->m_bound, this);
-    }
+    if (m_connection) m_connection->unbind(this);
 }
 
 void Dataset::datasetGone(Dataset& dataset) {
@@ -153,12 +150,9 @@ void Dataset::removeObserver(DatasetObserver* observer) {
 
 void Dataset::setConnection(DBConnection* connection) {
     if (connection == m_connection || !close()) return;
-    if (m_connection) {
-        m_connection->detach(this);
-        std::erase(m_connection->m_bound, this);
-    }
+    if (m_connection) m_connection->unbind(this);
     m_connection = connection;
-    if (m_connection) m_connection->m_bound.push_back(this);
+    if (m_connection) m_connection->bind(this);
 }
 
 void Dataset::setTableName(const QString& table) {
@@ -418,7 +412,6 @@ bool Dataset::open() {
         if (!m_persistent) m_fields.clear();
         return false;
     }
-    m_connection->attach(this);
     m_state = DatasetState::Browse;
     m_pos = 0;
     m_bof = true;
@@ -445,7 +438,6 @@ void Dataset::shutDown() {
     m_buffer = RecordBuffer{};
     m_modifiedAny = false;
     if (!m_persistent) m_fields.clear();
-    if (m_connection) m_connection->detach(this);
     m_bof = m_eof = true;
     notify(DatasetEvent::Closed);
     if (afterClose) afterClose(*this);

@@ -42,6 +42,8 @@ QDateTime ParseDateTimeText(const QString& text);
 // midnight, a time of day on the day date-time serials count from, texts as
 // above (or a bare time), numbers as day serials; invalid for anything else.
 QDateTime DateTimeOfValue(const QVariant& value);
+// True for a date, a time or a date-time value (not for texts that read as one).
+bool IsDateTimeValue(const QVariant& value);
 
 enum class FieldKind { Data, Calculated, Lookup };
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };

@@ -20,31 +20,11 @@ const QString kInformation = QStringLiteral("Information");
 
 // Steps 1 to 4 of opening and executing: the named connection, connected.
 DBConnection* readyConnection(DatasetObject& object, int errorMessage) {
-    const QString& name = object.databaseName();
-    if (name.isEmpty()) {
-        ShowFailureBox(errorMessage, kInformation, QStringLiteral("Database property is missing."));
-        return nullptr;
-    }
-    DBConnection* connection =
-        object.context().findConnection ? object.context().findConnection(name) : nullptr;
-    if (!connection) {
-        ShowFailureBox(errorMessage, kInformation,
-                       QStringLiteral("Database connection can not be found \"%1\".").arg(name));
-        return nullptr;
-    }
-    if (!connection->connected()) {
-        // Only the designer offers to open a closed connection; at run time a
-        // dataset never opens one by itself.
-        if (!roleState().DesignerRole || errorMessage == kSilent || !errorBoxesShown()) return nullptr;
-        const MessageAnswer answer =
-            showMessage(kInformation,
-                        QStringLiteral("The database connection \"%1\" is not connected. Open it?").arg(name),
-                        MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes);
-        if (answer != MessageAnswer::Yes) return nullptr;
-        connection->DoOpen(errorMessage);
-        if (!connection->connected()) return nullptr;
-    }
-    return connection;
+    static const ConnectionTexts texts{
+        QStringLiteral("Database property is missing."),
+        QStringLiteral("Database connection can not be found \"%1\"."),
+        QStringLiteral("The database connection \"%1\" is not connected. Open it?")};
+    return ReadyConnection(object, errorMessage, texts, ConnectionBoxes::ByMode);
 }
 
 // A dataset calculating its fields refuses to close, and the action that
@@ -121,6 +101,10 @@ DatasetObject::DatasetObject(TAuObject& object, DataContext context)
     m_dataset.onCalcFields = [this](Dataset&) { DataSetCalcFields(*this); };
 }
 
+bool& DatasetObject::storedActive() const {
+    return m_query ? m_query->Active : m_table->Active;
+}
+
 std::vector<TFieldFormat>& DatasetObject::fieldFormats() const {
     return m_query ? m_query->FieldFormats : m_table->FieldFormats;
 }
@@ -139,6 +123,32 @@ const QString& DatasetObject::databaseName() const {
 
 uint8_t DatasetObject::lockType() const {
     return m_query ? m_query->LockType : m_table->LockType;
+}
+
+DBConnection* ReadyConnection(DatasetObject& object, int errorMessage, const ConnectionTexts& texts,
+                              ConnectionBoxes boxes) {
+    const bool always = boxes == ConnectionBoxes::Always;
+    const bool shown = always || (errorMessage != kSilent && errorBoxesShown());
+    const QString& name = object.databaseName();
+    if (name.isEmpty()) {
+        if (shown) showMessage(kInformation, texts.missing, MessageIcon::Information);
+        return nullptr;
+    }
+    DBConnection* connection =
+        object.context().findConnection ? object.context().findConnection(name) : nullptr;
+    if (!connection) {
+        if (shown) showMessage(kInformation, texts.notFound.arg(name), MessageIcon::Information);
+        return nullptr;
+    }
+    if (connection->connected()) return connection;
+    // At run time a dataset never opens a closed connection by itself.
+    if (!shown || (!always && !roleState().DesignerRole)) return nullptr;
+    const MessageAnswer answer =
+        showMessage(kInformation, texts.notConnected.arg(name), MessageIcon::Question, MessageButtons::YesNo,
+                    MessageAnswer::Yes);
+    if (answer != MessageAnswer::Yes) return nullptr;
+    connection->DoOpen(errorMessage);
+    return connection->connected() ? connection : nullptr;
 }
 
 bool DoActive(DatasetObject& object, bool act, int errorMessage) {

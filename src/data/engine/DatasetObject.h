@@ -53,7 +53,8 @@ class DatasetObject {
     Dataset& dataset() { return m_dataset; }
     DataContext& context() { return m_context; }
 
-    // The lists both kinds keep.
+    // What both kinds keep: whether the dataset is stored open, and the lists.
+    bool& storedActive() const;
     std::vector<TFieldFormat>& fieldFormats() const;
     std::vector<TTableCalField>& calFields() const;
     std::vector<TTableField>& lookupFields() const;
@@ -75,6 +76,25 @@ class DatasetObject {
     BoundSql m_bound;
     bool m_calcErrorShown = false; // since the last open
 };
+
+// What is said when a dataset object's connection is not ready; %1 is the
+// connection's name.
+struct ConnectionTexts {
+    QString missing;
+    QString notFound;
+    QString notConnected; // asks whether to open it
+};
+
+// Whether the boxes and the question follow the error mode and the role
+// (opening and executing: only the designer offers to open a closed
+// connection) or are always shown (the designer's field lists).
+enum class ConnectionBoxes { ByMode, Always };
+
+// The dataset object's named connection, connected (opened with
+// `errorMessage` when the user agrees), or nullptr after the box or question
+// that says why not.
+DBConnection* ReadyConnection(DatasetObject& object, int errorMessage, const ConnectionTexts& texts,
+                              ConnectionBoxes boxes);
 
 // Closes the dataset and connects it to its named connection; with `act`
 // opens it (a query with its parameters bound). True when it is open. A

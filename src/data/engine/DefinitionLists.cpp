@@ -1,6 +1,5 @@
 #include "data/engine/DefinitionLists.h"
 
-#include "model/Messages.h"
 #include "model/ProjectOps.h"
 
 #include <QSqlQuery>
@@ -25,46 +24,16 @@ const std::array<const char*, 52> kFieldTypeNames = {
     "LongWord",     "ShortInt",        "Byte",     "Extended",    "Connection",   "Params",
     "Stream",       "TimeStampOffset", "Object",   "Single"};
 
-const QString kInformation = QStringLiteral("Information");
-
-struct ConnectionTexts {
-    const char* missing;
-    const char* notFound; // %1: the connection name
-    const char* notConnected;
-};
-
 ConnectionTexts textsFor(FieldListMessages messages) {
     if (messages == FieldListMessages::SQLParams)
-        return {"Database property of the DataSet is missing.",
-                "Database connection \"%1\" can not be found.",
-                "The database connection \"%1\" is not connected. Open it?"};
-    return {"The Database property of DataSet is missing.",
-            "The database connection \"%1\" (Database property of the DataSet) can not be found.",
-            "The database connection \"%1\" (Database property of the DataSet) is not connected. Open it?"};
-}
-
-// The dataset object's connection, found and connected, or nullptr after
-// the box or question that says why not.
-DBConnection* connectedConnection(DatasetObject& object, FieldListMessages messages) {
-    const ConnectionTexts texts = textsFor(messages);
-    const QString& name = object.databaseName();
-    if (name.isEmpty()) {
-        showMessage(kInformation, QString::fromLatin1(texts.missing), MessageIcon::Information);
-        return nullptr;
-    }
-    DBConnection* connection =
-        object.context().findConnection ? object.context().findConnection(name) : nullptr;
-    if (!connection) {
-        showMessage(kInformation, QString::fromLatin1(texts.notFound).arg(name), MessageIcon::Information);
-        return nullptr;
-    }
-    if (connection->connected()) return connection;
-    const MessageAnswer answer =
-        showMessage(kInformation, QString::fromLatin1(texts.notConnected).arg(name), MessageIcon::Question,
-                    MessageButtons::YesNo, MessageAnswer::Yes);
-    if (answer != MessageAnswer::Yes) return nullptr;
-    connection->DoOpen(kRaise);
-    return connection->connected() ? connection : nullptr;
+        return {QStringLiteral("Database property of the DataSet is missing."),
+                QStringLiteral("Database connection \"%1\" can not be found."),
+                QStringLiteral("The database connection \"%1\" is not connected. Open it?")};
+    return {
+        QStringLiteral("The Database property of DataSet is missing."),
+        QStringLiteral("The database connection \"%1\" (Database property of the DataSet) can not be found."),
+        QStringLiteral(
+            "The database connection \"%1\" (Database property of the DataSet) is not connected. Open it?")};
 }
 
 void appendNames(const QSqlRecord& record, QStringList& names) {
@@ -198,7 +167,7 @@ QString CalFieldFormulaText(const TTableCalField& field) {
 
 bool GetDatasetFieldNames(DatasetObject& object, FieldListMessages messages, QStringList& names) {
     names.clear();
-    DBConnection* connection = connectedConnection(object, messages);
+    DBConnection* connection = ReadyConnection(object, kRaise, textsFor(messages), ConnectionBoxes::Always);
     if (!connection) return false;
     const Dataset& ds = object.dataset();
     if (ds.fieldCount() > 0) {

@@ -64,6 +64,11 @@ QDateTime ParseDateTimeText(const QString& text) {
     return dt;
 }
 
+bool IsDateTimeValue(const QVariant& value) {
+    const int id = value.typeId();
+    return id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime;
+}
+
 QDateTime DateTimeOfValue(const QVariant& value) {
     static const QDate serialEpoch(1899, 12, 30);
     switch (value.typeId()) {
@@ -252,9 +257,7 @@ qint64 Field::asLargeInt() const {
 
 double Field::asFloat() const {
     const QVariant v = value();
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate ||
-        v.typeId() == QMetaType::QTime)
-        return DateTimeToSerial(asDateTime());
+    if (IsDateTimeValue(v)) return DateTimeToSerial(asDateTime());
     return v.toDouble();
 }
 

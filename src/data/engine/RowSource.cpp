@@ -29,11 +29,6 @@ bool isText(const QVariant& v) {
     return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
 }
 
-bool isDateTime(const QVariant& v) {
-    const int id = v.typeId();
-    return id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime;
-}
-
 // SQLite keeps date-times as text in more than one form; julianday() reads them all.
 QString sqliteTimeText(const QVariant& v) {
     switch (v.typeId()) {
@@ -72,7 +67,7 @@ bool ExecSql(QSqlQuery& q, const QString& sql, const QVariantList& values, QStri
 
 bool ValueMatches(const QVariant& actual, const QVariant& wanted, bool caseInsensitive, bool partialKey) {
     if (actual.isNull() || wanted.isNull()) return actual.isNull() == wanted.isNull();
-    if (isDateTime(wanted)) {
+    if (IsDateTimeValue(wanted)) {
         const QDateTime a = DateTimeOfValue(actual);
         if (a.isValid()) return a == DateTimeOfValue(wanted);
     }
@@ -363,7 +358,7 @@ QString KeyedSource::matchCondition(const RowMatch& match, QVariantList& values)
                                                                       : QStringLiteral(" = ?");
         if (v.isNull()) {
             parts << name + QStringLiteral(" IS NULL");
-        } else if (isDateTime(v) && m_dialect == SqlDialect::SQLite) {
+        } else if (IsDateTimeValue(v) && m_dialect == SqlDialect::SQLite) {
             parts << QStringLiteral("julianday(%1) = julianday(?)").arg(name);
             values << sqliteTimeText(v);
         } else if (text && match.partialKey) {

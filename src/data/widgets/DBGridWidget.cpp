@@ -2,11 +2,11 @@
 
 #include "data/widgets/PickListDelegate.h"
 #include "objects/QtMapping.h"
+#include "objects/inputs/ViewDelegateWidget.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
-#include <functional>
 
 namespace dovetrel {
 
@@ -21,18 +21,6 @@ namespace {
 bool hasOption(const DBGridBlock& block, data::TDBGridOption option) {
     return block.Options & (1 << option);
 }
-
-// A table view whose keys the grid sees first (Ctrl+Delete deletes the record).
-class GridView final : public QTableView {
-  public:
-    std::function<bool(QKeyEvent*)> keyHook;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (keyHook && keyHook(event)) return;
-        QTableView::keyPressEvent(event);
-    }
-};
 
 Qt::Alignment toAlignment(uint8_t alignment) {
     switch (alignment) {
@@ -197,11 +185,11 @@ void DBGridModel::fetchMore(const QModelIndex& parent) {
 // ---- the control ----------------------------------------------------------
 
 AuDBGrid::AuDBGrid(TAuObject& object, FormContext& form) : DataControl(object, form), m_model(block()) {
-    auto* view = new GridView;
-    view->keyHook = [this](QKeyEvent* event) { return deleteOnKey(event); };
-    m_view = view;
+    m_view = new QTableView;
+    // The grid sees the keys first: Ctrl+Delete deletes the record.
+    watchKeys(m_view, [this](const QKeyEvent& event) { return deleteOnKey(event); });
     m_view->setModel(&m_model);
-    m_view->setItemDelegate(new PickListDelegate(block(), m_view));
+    m_view->setItemDelegate(new PickListDelegate(m_model, m_view));
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     setWidget(m_view);
     relayMouse(m_view, MouseEventSet::All);
@@ -281,8 +269,8 @@ void AuDBGrid::follow(DatasetEvent event) {
     }
 }
 
-bool AuDBGrid::deleteOnKey(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Delete || event->modifiers() != Qt::ControlModifier) return false;
+bool AuDBGrid::deleteOnKey(const QKeyEvent& event) {
+    if (event.key() != Qt::Key_Delete || event.modifiers() != Qt::ControlModifier) return false;
     Dataset* ds = dataset();
     const DBGridBlock& b = block();
     if (!ds || !ds->active() || ds->isEmpty() || ds->readOnly() || b.ReadOnly ||

@@ -32,6 +32,8 @@ class DBGridModel final : public QAbstractTableModel {
     // moved past the rows the grid has).
     void reach(qint64 rows);
     data::Field* columnField(int column) const;
+    // The customised column at `column`, or nullptr.
+    const DBGridColumnBlock* column(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,8 +45,6 @@ class DBGridModel final : public QAbstractTableModel {
     void fetchMore(const QModelIndex& parent) override;
 
   private:
-    const DBGridColumnBlock* column(int column) const;
-
     DBGridBlock& m_block;
     data::Dataset* m_dataset = nullptr;
     qint64 m_rows = 0;
@@ -65,7 +65,7 @@ class AuDBGrid final : public DataControl {
     void follow(data::DatasetEvent event) override;
     void showCurrent();
     // Ctrl+Delete deletes the current record, asking first when the options say so.
-    bool deleteOnKey(QKeyEvent* event);
+    bool deleteOnKey(const QKeyEvent& event);
 
     DBGridModel m_model;
     QTableView* m_view;

@@ -429,26 +429,6 @@ QString chooseFile(ObjectControl& control, const QString& filter) {
     return QFileDialog::getOpenFileName(control.widget(), QString(), QString(), filter);
 }
 
-// The picture drawn at (0, 0) into a new bitmap of its size; what the
-// picture leaves transparent stays white.
-QImage toBitmap(const QImage& picture) {
-    QImage bitmap(picture.size(), QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
-    QPainter painter(&bitmap);
-    painter.drawImage(0, 0, picture);
-    painter.end();
-    return bitmap;
-}
-
-// The field keeps a bitmap as the bytes of a BMP file.
-QByteArray bitmapBytes(const QImage& bitmap) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    bitmap.save(&buffer, "BMP");
-    return data;
-}
-
 } // namespace
 
 // ---- rich text --------------------------------------------------------------
@@ -491,24 +471,17 @@ bool AuDBRichText::LoadRichTextFromStream(QIODevice& stream) {
 }
 
 bool AuDBRichText::SaveRichTextToFile(const QString& fileName) {
-    return writeFile(fileName).isEmpty();
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && SaveRichTextToStream(file) && file.commit();
 }
 
 bool AuDBRichText::SaveRichTextToStream(QIODevice& stream) {
-    const QByteArray rtf = writeRtf(*m_edit->document());
+    const QByteArray rtf = richText();
     return stream.write(rtf) == rtf.size();
 }
 
-void AuDBRichText::loadRichTextFromFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ActionError{QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString())};
-    loadContent(file, Refusal::Raise);
-}
-
-void AuDBRichText::saveRichTextToFile(const QString& fileName) {
-    const QString error = writeFile(fileName);
-    if (!error.isEmpty()) throw ActionError{error};
+QByteArray AuDBRichText::richText() const {
+    return writeRtf(*m_edit->document());
 }
 
 void AuDBRichText::assignRichText(const QByteArray& document) {
@@ -527,14 +500,8 @@ bool AuDBRichText::loadContent(QIODevice& stream, Refusal refusal) {
     return true;
 }
 
-QString AuDBRichText::writeFile(const QString& fileName) {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && SaveRichTextToStream(file) && file.commit()) return {};
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString());
-}
-
 bool AuDBRichText::storeDocument() {
-    const QByteArray rtf = writeRtf(*m_edit->document());
+    const QByteArray rtf = richText();
     const Field* f = boundField();
     // Rich text is plain ASCII: its Unicode characters are escaped.
     if (f && data::IsStringType(f->dataType())) return writeText(block().DataField, QString::fromUtf8(rtf));
@@ -565,8 +532,9 @@ void AuDBRichText::showData() {
         } else if (data::IsStringType(f->dataType())) {
             // A text field holds rich text as ASCII or any text as it is.
             const QString text = f->asString();
-            if (text.startsWith(QLatin1String("{\\rtf")))
-                readRtf(text.toUtf8(), document);
+            const QByteArray bytes = text.toUtf8();
+            if (isRtf(bytes))
+                readRtf(bytes, document);
             else
                 m_edit->setPlainText(text);
         } else {
@@ -630,7 +598,7 @@ bool AuDBImage::loadFile(const QString& fileName, Refusal refusal) {
     reader.setDecideFormatFromContent(true);
     const QImage loaded = reader.read();
     if (loaded.isNull() || !editDataset(refusal)) return false;
-    setPicture(toBitmap(loaded));
+    setPicture(PictureToBitmap(loaded));
     return true;
 }
 
@@ -650,7 +618,7 @@ bool AuDBImage::PasteFromClipboard() {
     if (!clipboard || !clipboard->hasImage()) return false;
     const QImage pasted = qvariant_cast<QImage>(clipboard->imageData());
     if (pasted.isNull() || !beginChange()) return false;
-    setPicture(toBitmap(pasted));
+    setPicture(PictureToBitmap(pasted));
     return true;
 }
 
@@ -661,7 +629,7 @@ bool AuDBImage::beginChange() {
 void AuDBImage::setPicture(const QImage& picture) {
     m_picture = picture;
     showPicture();
-    writeValue(block().DataField, picture.isNull() ? QVariant() : QVariant(bitmapBytes(picture)));
+    writeValue(block().DataField, picture.isNull() ? QVariant() : QVariant(BitmapFileBytes(picture)));
 }
 
 void AuDBImage::showPicture() {
@@ -892,22 +860,6 @@ struct LookupRows {
     }
 };
 
-// Hands the key presses of a widget to a handler, which returns whether it
-// took the key.
-class KeyWatcher final : public QObject {
-  public:
-    KeyWatcher(QWidget* widget, std::function<bool(const QKeyEvent&)> pressed)
-        : QObject(widget), m_pressed(std::move(pressed)) {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        return event->type() == QEvent::KeyPress && m_pressed(static_cast<const QKeyEvent&>(*event));
-    }
-
-  private:
-    std::function<bool(const QKeyEvent&)> m_pressed;
-};
-
 // What the two lookup kinds share: the choices read from the list dataset,
 // and the null value key, which clears the field to null.
 template <class Block> class LookupControl : public DataFieldControl<Block> {
@@ -916,7 +868,7 @@ template <class Block> class LookupControl : public DataFieldControl<Block> {
     using DataFieldControl<Block>::block;
 
     void watchNullKey(QWidget* widget) {
-        new KeyWatcher(widget, [this](const QKeyEvent& event) { return pressNullKey(event); });
+        watchKeys(widget, [this](const QKeyEvent& event) { return pressNullKey(event); });
     }
     void readRows() {
         const Block& b = block();

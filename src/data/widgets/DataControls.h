@@ -99,9 +99,9 @@ class AuDBRichText final : public DataFieldControl<DBRichTextBlock>, public DBRi
     bool LoadRichTextFromStream(QIODevice& stream);
     bool SaveRichTextToStream(QIODevice& stream);
 
-    // DBRichTextView: the same for actions, whose failures raise ActionError.
-    void loadRichTextFromFile(const QString& fileName) override;
-    void saveRichTextToFile(const QString& fileName) override;
+    // DBRichTextView: the content for actions, which read and write the
+    // files themselves; a refused edit state raises ActionError.
+    QByteArray richText() const override;
     void assignRichText(const QByteArray& document) override;
 
     QTextEdit* editor() const { return m_edit; }
@@ -116,8 +116,6 @@ class AuDBRichText final : public DataFieldControl<DBRichTextBlock>, public DBRi
     // text into a byte field, the same text as a string into a text field.
     bool storeDocument();
     bool loadContent(QIODevice& stream, Refusal refusal);
-    // The error of writing the file; empty when it was written.
-    QString writeFile(const QString& fileName);
     void loadFromChosenFile();
 
     QTextEdit* m_edit;

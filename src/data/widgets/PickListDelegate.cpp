@@ -1,13 +1,14 @@
 #include "data/widgets/PickListDelegate.h"
 
+#include "data/widgets/DBGridWidget.h"
+
 #include <QComboBox>
 
 namespace dovetrel {
 
 const DBGridColumnBlock* PickListDelegate::pickListColumn(int column) const {
-    if (column < 0 || column >= int(m_block.Columns.size())) return nullptr;
-    const DBGridColumnBlock& c = m_block.Columns[size_t(column)];
-    return c.PickList.isEmpty() ? nullptr : &c;
+    const DBGridColumnBlock* c = m_model.column(column);
+    return c && !c->PickList.isEmpty() ? c : nullptr;
 }
 
 QWidget* PickListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -9,10 +9,12 @@
 
 namespace dovetrel {
 
+class DBGridModel;
+
 class PickListDelegate final : public QStyledItemDelegate {
   public:
-    PickListDelegate(const DBGridBlock& block, QObject* parent)
-        : QStyledItemDelegate(parent), m_block(block) {}
+    PickListDelegate(const DBGridModel& model, QObject* parent)
+        : QStyledItemDelegate(parent), m_model(model) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -23,7 +25,7 @@ class PickListDelegate final : public QStyledItemDelegate {
     // The pick list of the column at `column`, or nullptr when it has none.
     const DBGridColumnBlock* pickListColumn(int column) const;
 
-    const DBGridBlock& m_block;
+    const DBGridModel& m_model;
 };
 
 } // namespace dovetrel

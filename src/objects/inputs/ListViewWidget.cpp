@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <array>
@@ -117,9 +118,11 @@ AuListView::AuListView(TAuObject& object, FormContext& form)
         m_delegate->follow(view);
         m_stack->addWidget(view);
         // The form selects the tree node that the item stands for.
-        watchKeys(view, [this](int key) {
+        watchKeys(view, [this](const QKeyEvent& event) {
+            const int key = event.key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
                 raise(ObjectEvent::ListViewKeyDown);
+            return false;
         });
     }
     m_reportView->verticalHeader()->hide();

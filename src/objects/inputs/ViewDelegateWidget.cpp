@@ -36,23 +36,22 @@ namespace {
 
 class KeyWatch final : public QObject {
   public:
-    KeyWatch(QWidget* widget, std::function<void(int)> pressed)
+    KeyWatch(QWidget* widget, std::function<bool(const QKeyEvent&)> pressed)
         : QObject(widget), m_pressed(std::move(pressed)) {
         widget->installEventFilter(this);
     }
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) m_pressed(static_cast<QKeyEvent*>(event)->key());
-        return false;
+        return event->type() == QEvent::KeyPress && m_pressed(static_cast<const QKeyEvent&>(*event));
     }
 
   private:
-    std::function<void(int)> m_pressed;
+    std::function<bool(const QKeyEvent&)> m_pressed;
 };
 
 } // namespace
 
-void watchKeys(QWidget* widget, std::function<void(int key)> pressed) {
+void watchKeys(QWidget* widget, std::function<bool(const QKeyEvent& event)> pressed) {
     new KeyWatch(widget, std::move(pressed));
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QKeyEvent;
 
 namespace dovetrel {
 
@@ -35,9 +36,9 @@ class ViewDelegate final : public QStyledItemDelegate {
     bool m_rowSelect = true;
 };
 
-// Calls `pressed` with the key of every key press in `widget`; the widget
-// still handles the key.
-void watchKeys(QWidget* widget, std::function<void(int key)> pressed);
+// Hands every key press in `widget` to `pressed` before the widget sees it;
+// the widget handles the keys `pressed` does not take (returns false for).
+void watchKeys(QWidget* widget, std::function<bool(const QKeyEvent& event)> pressed);
 
 // Equal items but for their Selected flags, which the views write themselves.
 bool sameItemsButSelection(const TListViewItem& a, const TListViewItem& b);

@@ -48,11 +48,6 @@ std::optional<ChartPoint> parseLine(const QString& line) {
 
 // ---- dataset values -------------------------------------------------------
 
-bool isDateTimeValue(const QVariant& v) {
-    const int type = v.typeId();
-    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime;
-}
-
 bool isNumberValue(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -80,7 +75,7 @@ QDateTime dateTimeOf(const QVariant& v) {
 // no number counts 0.
 double chartValue(const QVariant& v) {
     if (v.isNull()) return 0;
-    if (isDateTimeValue(v)) return data::DateTimeToSerial(dateTimeOf(v));
+    if (data::IsDateTimeValue(v)) return data::DateTimeToSerial(dateTimeOf(v));
     if (v.typeId() == QMetaType::QString) return chartNumber(v.toString()).value_or(0);
     return v.toDouble();
 }
@@ -91,7 +86,7 @@ int compareValues(const QVariant& a, const QVariant& b) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : x > y ? 1 : 0;
     }
-    if (isDateTimeValue(a) && isDateTimeValue(b)) {
+    if (data::IsDateTimeValue(a) && data::IsDateTimeValue(b)) {
         const QDateTime x = dateTimeOf(a), y = dateTimeOf(b);
         return x < y ? -1 : x > y ? 1 : 0;
     }
@@ -361,20 +356,6 @@ QString ComposeChartExpression(const QString& word, const QString& field) {
     return u'#' + word + u'#' + field;
 }
 
-ChartPoints ReadChartDataset(Dataset& dataset, const ChartSeriesEntry& series) {
-    if (!dataset.active()) return {};
-    switch (series.DataSourceType) {
-    case dstDataSet:
-        return readRecords(dataset, series);
-    case dstCalculated:
-        return readCalculated(dataset, series);
-    case dstSingleRecord:
-        return readSingleRecord(dataset, series);
-    default:
-        return {};
-    }
-}
-
 void SortChartPoints(ChartPoints& points, const ChartSeriesEntry& series) {
     const SeriesValueList& x = series.Common.XValues;
     const SeriesValueList& y = series.Common.YValues;
@@ -387,6 +368,26 @@ void SortChartPoints(ChartPoints& points, const ChartSeriesEntry& series) {
     });
 }
 
+ChartPoints ReadChartDataset(Dataset& dataset, const ChartSeriesEntry& series) {
+    ChartPoints points;
+    if (!dataset.active()) return points;
+    switch (series.DataSourceType) {
+    case dstDataSet:
+        points = readRecords(dataset, series);
+        break;
+    case dstCalculated:
+        points = readCalculated(dataset, series);
+        break;
+    case dstSingleRecord:
+        points = readSingleRecord(dataset, series);
+        break;
+    default:
+        break;
+    }
+    SortChartPoints(points, series);
+    return points;
+}
+
 data::DatasetObject* SeriesLoadData(const ChartSeriesEntry& series, ChartPoints& points,
                                     const FindChartDataset& findDataset, bool webApplication) {
     points.clear();
@@ -394,6 +395,7 @@ data::DatasetObject* SeriesLoadData(const ChartSeriesEntry& series, ChartPoints&
     switch (series.DataSourceType) {
     case dstDataString:
         ParseChartDataString(points, series.DataString, webApplication);
+        SortChartPoints(points, series);
         break;
     case dstDataSet:
     case dstCalculated:
@@ -404,7 +406,6 @@ data::DatasetObject* SeriesLoadData(const ChartSeriesEntry& series, ChartPoints&
     default:
         break;
     }
-    SortChartPoints(points, series);
     return source;
 }
 

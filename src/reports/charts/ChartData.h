@@ -50,13 +50,13 @@ ChartExpression ParseChartExpression(const QString& text);
 // "#<word>#<field>", the field alone without a word, empty without a field.
 QString ComposeChartExpression(const QString& word, const QString& field);
 
-// The points a series takes from an open dataset by its data source type
-// (dstDataSet, dstCalculated, dstSingleRecord); none from a closed one. The
-// dataset's current record does not move.
-ChartPoints ReadChartDataset(data::Dataset& dataset, const ChartSeriesEntry& series);
-
 // Orders the points by the series' X list order (the Y list's when X has none).
 void SortChartPoints(ChartPoints& points, const ChartSeriesEntry& series);
+
+// The points a series takes from an open dataset by its data source type
+// (dstDataSet, dstCalculated, dstSingleRecord), in the order of its value
+// lists; none from a closed one. The dataset's current record does not move.
+ChartPoints ReadChartDataset(data::Dataset& dataset, const ChartSeriesEntry& series);
 
 using FindChartDataset = std::function<data::DatasetObject*(const QString& name)>;
 

@@ -281,7 +281,6 @@ void AuDBChart::datasetEvent(Dataset& dataset, DatasetEvent event) {
         const ChartSeriesEntry& series = block().Series[i];
         if (!rows && !(record && series.DataSourceType == dstSingleRecord)) continue;
         m_points[i] = ReadChartDataset(dataset, series);
-        SortChartPoints(m_points[i], series);
         changed = true;
     }
     if (changed) render();
