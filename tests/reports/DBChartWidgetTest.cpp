@@ -8,7 +8,7 @@
 #include "data/engine/LiveDataSet.h"
 #include "data/objects/DatasetBlocks.h"
 #include "runtime/ProjectConnections.h"
-#include "runtime/RuntimeTestSupport.h"
+#include "runtime/RuntimeDataSupport.h"
 #include "support/TestSupport.h"
 
 #include <QChartView>
@@ -32,10 +32,7 @@ class DBChartWidget : public ::testing::Test {
         execAll(*setup, {"CREATE TABLE sales (id INTEGER PRIMARY KEY, amount REAL)",
                          "INSERT INTO sales VALUES (1, 10), (2, 5), (3, 7)"});
         setup.reset();
-        TDBConnectionData shop = connectionData("Shop", "Provider=SQLite;Data Source=" + file);
-        shop.DBConnected = true;
-        project().Connections.push_back(shop);
-        OpenProjectConnections();
+        openProjectSqlite("Shop", file);
         ASSERT_EQ(projectConnections().size(), 1u);
 
         form = newForm("Charts");
@@ -71,13 +68,7 @@ class DBChartWidget : public ::testing::Test {
     }
 
     void load() {
-        window = std::make_unique<TAutoRunForm>();
-        ASSERT_TRUE(window->loadModel(
-            [this](TFormModel& model) {
-                model = std::move(form);
-                return true;
-            },
-            false));
+        window = loadRunningForm(form);
         chartObject = window->findObject("Chart");
         ASSERT_NE(chartObject, nullptr);
         chart = dynamic_cast<AuDBChart*>(chartObject->Control.get());

@@ -9,7 +9,7 @@
 #include "model/ProjectOps.h"
 #include "objects/inputs/EditBlocks.h"
 #include "runtime/ProjectConnections.h"
-#include "runtime/RuntimeTestSupport.h"
+#include "runtime/RuntimeDataSupport.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>
@@ -31,13 +31,7 @@ class DataWiring : public ::testing::Test {
         execAll(*setup, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
                          "INSERT INTO customers VALUES (1, 'Smith'), (2, 'Jones'), (3, 'Brown')"});
         setup.reset();
-        TDBConnectionData shop;
-        shop.DBConnectionName = "Shop";
-        shop.DBConnectionType = dctString;
-        shop.DBConnectionString = "Provider=SQLite;Data Source=" + file;
-        shop.DBConnected = true;
-        project().Connections.push_back(shop);
-        OpenProjectConnections();
+        openProjectSqlite("Shop", file);
         ASSERT_EQ(projectConnections().size(), 1u);
         ASSERT_TRUE(projectConnections()[0]->connected());
 
@@ -62,15 +56,7 @@ class DataWiring : public ::testing::Test {
         projectConnections().clear();
     }
 
-    void load() {
-        window = std::make_unique<TAutoRunForm>();
-        ASSERT_TRUE(window->loadModel(
-            [this](TFormModel& model) {
-                model = std::move(form);
-                return true;
-            },
-            false));
-    }
+    void load() { window = loadRunningForm(form); }
 
     data::Dataset& customers() {
         data::DatasetObject* object = data::datasetObjectOf(*window->findObject("Customers"));

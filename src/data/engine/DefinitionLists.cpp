@@ -113,23 +113,30 @@ TSQLParam NewSQLParam(const std::vector<TSQLParam>& params) {
     return param;
 }
 
-TTableField NewLookupField(const std::vector<TTableField>& fields) {
+namespace {
+
+// The stem and the smallest number from 1 that no definition's field name bears.
+template <class Definition>
+QString freeFieldName(const std::vector<Definition>& definitions, const QString& stem) {
     QStringList used;
-    for (const TTableField& f : fields)
-        used << f.FieldName;
+    for (const Definition& d : definitions)
+        used << d.FieldName;
+    return FreeEntryName(stem, QString(), used);
+}
+
+} // namespace
+
+TTableField NewLookupField(const std::vector<TTableField>& fields) {
     TTableField field;
-    field.FieldName = FreeEntryName(QStringLiteral("LookupField"), QString(), used);
+    field.FieldName = freeFieldName(fields, QStringLiteral("LookupField"));
     field.FieldType = ftWideString;
     field.FieldSize = 20;
     return field;
 }
 
 TTableCalField NewCalculatedField(const std::vector<TTableCalField>& fields) {
-    QStringList used;
-    for (const TTableCalField& f : fields)
-        used << f.FieldName;
     TTableCalField field;
-    field.FieldName = FreeEntryName(QStringLiteral("CalculatedField"), QString(), used);
+    field.FieldName = freeFieldName(fields, QStringLiteral("CalculatedField"));
     field.FieldType = ftCurrency;
     field.FieldSize = 20;
     return field;
