@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/BuildCommand.h"
+#include "app/CommandOutput.h"
 #include "app/RunCommands.h"
 #include "model/FileIo.h"
 #include "model/Messages.h"
@@ -16,24 +17,6 @@
 namespace dovetrel::app {
 
 namespace {
-
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-void out(const QString& line) {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-void err(const QString& line) {
-    std::fputs(line.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-}
-
-int usage(const QString& synopsis) {
-    err(QStringLiteral("usage: quellmaker ") + synopsis);
-    return kUsage;
-}
 
 QString ownString(const char16_t* key) {
     const QString path = QStringLiteral("StringFileInfo\\040904E4\\") + QString::fromUtf16(key);

@@ -1,6 +1,7 @@
 #include "app/RunCommands.h"
 
 #include "actions/FormCommands.h"
+#include "app/CommandOutput.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/Records.h"
@@ -21,19 +22,6 @@
 namespace dovetrel::app {
 
 namespace {
-
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-void err(const QString& line) {
-    std::fputs(line.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-}
-
-int usage(const QString& synopsis) {
-    err(QStringLiteral("usage: quellmaker ") + synopsis);
-    return kUsage;
-}
 
 // The role state of a built application whose executable is the project
 // file: form streams are read from it and its folder is the program folder.

@@ -1,6 +1,7 @@
 #include "build/Compile.h"
 
 #include "build/ResourceUpdate.h"
+#include "model/FileIo.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/Records.h"
@@ -23,6 +24,9 @@
 
 namespace dovetrel {
 
+using fileio::Fd;
+using fileio::native;
+
 namespace {
 
 constexpr char kTemporaryIconName[] = "FileIcon__.ico";
@@ -32,26 +36,6 @@ constexpr int kVersionAttempts = 6;
 // The version texts are padded so that a shorter text leaves no tail of the
 // template's value behind it (the slots hold 100 characters).
 constexpr qsizetype kVersionTextWidth = 99;
-
-class Fd {
-  public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, so that a failing close is seen.
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-  private:
-    int m_fd;
-};
-
-QByteArray native(const QString& path) {
-    return QFileInfo(path).absoluteFilePath().toLocal8Bit();
-}
 
 bool copyWithReadWrite(int in, int out, int& error) {
     QByteArray buffer(1 << 20, Qt::Uninitialized);

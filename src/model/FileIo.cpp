@@ -9,27 +9,19 @@
 
 namespace dovetrel::fileio {
 
-namespace {
+Fd::~Fd() {
+    if (m_fd >= 0) ::close(m_fd);
+}
 
-class Fd {
-  public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool ok() const { return m_fd >= 0; }
-    int release() { return std::exchange(m_fd, -1); }
-
-  private:
-    int m_fd;
-};
+bool Fd::close() {
+    return ::close(std::exchange(m_fd, -1)) == 0;
+}
 
 QByteArray native(const QString& path) {
     return QFileInfo(path).absoluteFilePath().toLocal8Bit();
 }
+
+namespace {
 
 bool readFully(int fd, char* p, qint64 n, int& error) {
     while (n > 0) {
@@ -123,7 +115,7 @@ bool writeAtomically(const QString& path, const QByteArray& data, int& error) {
         error = errno;
         ok = false;
     }
-    if (::close(fd.release()) != 0 && ok) {
+    if (!fd.close() && ok) {
         error = errno;
         ok = false;
     }
@@ -142,7 +134,7 @@ bool append(const QString& path, const QByteArray& data, int& error) {
         return false;
     }
     if (!writeFully(fd.get(), data.constData(), data.size(), error)) return false;
-    if (::close(fd.release()) != 0) {
+    if (!fd.close()) {
         error = errno;
         return false;
     }
