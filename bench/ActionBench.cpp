@@ -9,8 +9,8 @@
 #include "actions/FormCommands.h"
 #include "actions/RecordsForm.h"
 #include "actions/ValueCommands.h"
-#include "objects/KindTable.h"
-#include "objects/ObjectRecord.h"
+#include "model/KindTable.h"
+#include "model/ObjectRecord.h"
 #include "objects/pictures/SimpleTextBlocks.h"
 
 #include <QCoreApplication>

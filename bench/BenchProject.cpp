@@ -1,7 +1,7 @@
 #include "BenchProject.h"
 
 #include "model/ProjectOps.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 
 namespace dovetrel::bench {
 

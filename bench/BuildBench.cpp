@@ -9,7 +9,7 @@
 #include "build/Compile.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "model/FileIo.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -10,7 +10,7 @@
 #include "data/objects/DBGridBlock.h"
 #include "data/objects/DBListBlocks.h"
 #include "data/objects/DatasetBlocks.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 #include "objects/containers/BoxBlocks.h"
 #include "objects/containers/PanelBlock.h"
 #include "objects/containers/TabNotebookBlock.h"
@@ -81,59 +81,6 @@ void PropertyTable::index() {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Finding a stored field by the name its block lists it under.
-
-class FieldLocator final : public FieldVisitor {
-  public:
-    FieldLocator(const QString& path, int version) : m_path(path), m_version(version) {}
-
-    void* found = nullptr;
-    StoredKind kind = StoredKind::None;
-
-    int version() const override { return m_version; }
-    void i32(const char* name, int32_t& v) override { match(name, &v, StoredKind::Int32); }
-    void u32(const char*, uint32_t&) override {}
-    void i16(const char* name, int16_t& v) override { match(name, &v, StoredKind::Int16); }
-    void u8(const char*, uint8_t&, const EnumNames*) override {}
-    void boolean(const char* name, bool& v) override { match(name, &v, StoredKind::Boolean); }
-    void color(const char* name, TColor& v) override { match(name, &v, StoredKind::Color); }
-    void f64(const char* name, double& v) override { match(name, &v, StoredKind::Double); }
-    void dateTime(const char* name, double& v) override { match(name, &v, StoredKind::DateTime); }
-    void string(const char* name, QString& v) override { match(name, &v, StoredKind::String); }
-    void lines(const char* name, QStringList& v) override { match(name, &v, StoredKind::Lines); }
-    void font(const char* name, TFontData& v) override { match(name, &v, StoredKind::Font); }
-    void picture(const char* name, TPicture& v) override { match(name, &v, StoredKind::Picture); }
-    void actions(const char*, TAuActions&) override {}
-    void bytes(const char* name, QByteArray& v) override { match(name, &v, StoredKind::Bytes); }
-    void sub(const char* name, SubBlock& value) override {
-        const QString prefix = QLatin1String(name) + u'.';
-        if (found || !name || !m_path.startsWith(prefix)) return;
-        const QString outer = m_path;
-        const int outerVersion = m_version;
-        m_path = m_path.mid(prefix.size());
-        m_version = value.currentVersion();
-        value.fields(*this);
-        m_path = outer;
-        m_version = outerVersion;
-    }
-    void listItem(const char*, TListViewItem&) override {}
-    void menuItem(const char*, TMenuItemData&) override {}
-    void list(const char*, int32_t&, qint64, const std::function<void(int)>&,
-              const std::function<void(FieldVisitor&, int)>&) override {}
-
-  private:
-    void match(const char* name, void* field, StoredKind k) {
-        if (!found && name && m_path == QLatin1String(name)) {
-            found = field;
-            kind = k;
-        }
-    }
-
-    QString m_path;
-    int m_version;
-};
-
-// ---------------------------------------------------------------------------
 // Generic stored fields.
 
 Accepts acceptsOfStored(StoredKind kind) {
@@ -143,6 +90,7 @@ Accepts acceptsOfStored(StoredKind kind) {
         return Accepts::String;
     case StoredKind::Int32:
     case StoredKind::Int16:
+    case StoredKind::Byte:
     case StoredKind::Color:
         return Accepts::Integer;
     case StoredKind::Boolean:
@@ -175,6 +123,9 @@ bool readStored(TAuObject& object, const PropertyRow& row, TAuValue& out) {
         break;
     case StoredKind::Int16:
         out = TAuValue::integer(storedField<int16_t>(object, row));
+        break;
+    case StoredKind::Byte:
+        out = TAuValue::integer(storedField<uint8_t>(object, row));
         break;
     case StoredKind::Color:
         out = TAuValue::integer(storedField<TColor>(object, row), vidColor);
@@ -237,6 +188,9 @@ void writeStored(TAuObject& object, const PropertyRow& row, const TAuValue& v) {
     case StoredKind::Int16:
         storedField<int16_t>(object, row) = int16_t(v.IntegerValue);
         break;
+    case StoredKind::Byte:
+        storedField<uint8_t>(object, row) = uint8_t(v.IntegerValue);
+        break;
     case StoredKind::Color:
         storedField<TColor>(object, row) = v.IntegerValue;
         break;
@@ -285,12 +239,11 @@ class Builder {
         row.name = QLatin1String(name);
         row.fieldPath = QLatin1String(path);
         if (!m_block) missingField(path);
-        FieldLocator locator(row.fieldPath, kindInfo(m_table.kind).currentVersion);
-        m_block->fields(locator);
-        if (!locator.found) missingField(path);
-        row.stored = locator.kind;
-        row.offset = static_cast<char*>(locator.found) - m_base;
-        row.accepts = acceptsOfStored(locator.kind);
+        const StoredField field = findStoredField(*m_block, row.fieldPath);
+        if (!field) missingField(path);
+        row.stored = field.kind;
+        row.offset = static_cast<char*>(field.address) - m_base;
+        row.accepts = acceptsOfStored(field.kind);
         m_table.rows.push_back(std::move(row));
         return *this;
     }

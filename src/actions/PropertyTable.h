@@ -7,6 +7,7 @@
 #pragma once
 
 #include "actions/ActionValue.h"
+#include "model/FieldAccess.h"
 #include "model/ObjectType.h"
 
 #include <QHash>
@@ -34,22 +35,6 @@ enum class Accepts : uint8_t {
 };
 
 bool acceptsValue(Accepts accepts, int id);
-
-// How a stored field is kept in its block.
-enum class StoredKind : uint8_t {
-    None,
-    String,
-    Lines,
-    Int32,
-    Int16,
-    Color,
-    Boolean,
-    Double,
-    DateTime,
-    Font,
-    Picture,
-    Bytes
-};
 
 struct PropertyRow;
 

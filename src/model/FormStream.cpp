@@ -1,10 +1,10 @@
 #include "model/FormStream.h"
 
+#include "model/FieldAccess.h"
+#include "model/KindTable.h"
+#include "model/ObjectRecord.h"
 #include "model/Routine.h"
 #include "model/StreamPrimitives.h"
-#include "objects/KindTable.h"
-#include "objects/ObjectRecord.h"
-#include "objects/containers/PanelBlock.h"
 
 namespace dovetrel {
 
@@ -14,12 +14,13 @@ TFormModel InitForm(const QString& caption, bool web) {
     form.Root = NewAuObject();
     form.Root->ObjectType = otPanel;
     form.Root->Align = 5; // client
-    auto panel = std::make_unique<PanelBlock>();
-    panel->Color = web ? clWhite : clBtnFace;
-    panel->PanelBack.Border = pbbNone;
-    panel->PanelBack.Caption.clear();
-    form.Settings.StatusBarFont = panel->Font;
-    form.Root->Block = std::move(panel);
+    // The root is a plain panel: no border, no caption, the page's colour.
+    form.Root->Block = CreateObjectBlock(otPanel);
+    ObjectBlock& panel = *form.Root->Block;
+    *storedFieldAs<TColor>(panel, u"Color", StoredKind::Color) = web ? clWhite : clBtnFace;
+    *storedFieldAs<uint8_t>(panel, u"PanelBack.Border", StoredKind::Byte) = 0; // pbbNone
+    storedFieldAs<QString>(panel, u"PanelBack.Caption", StoredKind::String)->clear();
+    form.Settings.StatusBarFont = *storedFieldAs<TFontData>(panel, u"Font", StoredKind::Font);
     return form;
 }
 

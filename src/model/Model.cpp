@@ -1,6 +1,6 @@
 #include "model/Records.h"
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 namespace dovetrel {
 

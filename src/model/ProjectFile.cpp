@@ -1,10 +1,10 @@
 #include "model/ProjectFile.h"
 
 #include "model/FileIo.h"
+#include "model/ObjectRecord.h"
 #include "model/ProjectOps.h"
 #include "model/Routine.h"
 #include "model/StreamPrimitives.h"
-#include "objects/ObjectRecord.h"
 
 #include <QDateTime>
 #include <QThread>

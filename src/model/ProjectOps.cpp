@@ -1,9 +1,9 @@
 #include "model/ProjectOps.h"
 
+#include "model/FieldAccess.h"
+#include "model/KindTable.h"
+#include "model/ObjectRecord.h"
 #include "model/StreamPrimitives.h"
-#include "objects/KindTable.h"
-#include "objects/ObjectRecord.h"
-#include "objects/containers/PanelBlock.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -72,7 +72,9 @@ bool StoreFormData(TFormData& record, TFormModel& form) {
     w.reserve(record.FormInfoData ? record.FormInfoData->size() : record.Length);
     FormStreamPositions positions;
     record.WebFormCaption = form.Settings.Caption;
-    if (auto* panel = dynamic_cast<PanelBlock*>(form.Root->Block.get())) record.WebFormColor = panel->Color;
+    if (form.Root->Block && form.Root->ObjectType == otPanel)
+        if (const TColor* color = storedFieldAs<TColor>(*form.Root->Block, u"Color", StoredKind::Color))
+            record.WebFormColor = *color;
     if (!SaveFormStream(w, form, &positions)) return false;
     record.FormInfoData = w.takeData();
     record.WebFormObjectsPosition = int32_t(positions.objects);
@@ -116,64 +118,13 @@ void ReSetObjectsOrder(TAuObject& object) {
                      [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
 }
 
-namespace {
-
-bool listTakes(NameList list, TObjectType k) {
-    auto in = [k](std::initializer_list<TObjectType> kinds) {
-        return std::find(kinds.begin(), kinds.end(), k) != kinds.end();
-    };
-    const bool web = project().isWeb();
-    switch (list) {
-    case NameList::DataSet:
-        return in({otDBQuery, otDBTable});
-    case NameList::DBQuery:
-        return k == otDBQuery;
-    case NameList::DBGrid:
-        return k == otDBGrid;
-    case NameList::Report:
-        return k == otReport;
-    case NameList::Chart:
-        return k == otDBChart;
-    case NameList::ListView:
-        return k == otListView;
-    case NameList::SlideShow:
-        return k == otSlideShow;
-    case NameList::MediaPlayer:
-        return k == otMediaPlayer;
-    case NameList::LabelObject:
-    case NameList::LoopCounter:
-        return k == otSimpleText;
-    case NameList::LoadObjectsParent:
-        return in({otPanel, otGroupBox, otScrollBox});
-    case NameList::RepContainer:
-        return in({otPanel, otDBChart});
-    case NameList::SQLParam:
-        return in({otEdit, otCheckBox, otRadioButton, otListBox, otComboBox, otMemo, otMaskEdit, otSpinEdit,
-                   otDateTimePicker, otDBQuery, otDBTable});
-    case NameList::LoadObject:
-        return in({otPanel, otGroupBox, otScrollBox, otImage, otListBox, otComboBox, otMemo, otRichText,
-                   otDBQuery, otDBTable, otDBMemo, otDBListBox, otDBComboBox, otDBRadioGroup, otDBRichText,
-                   otDBImage, otRepMemo, otRepRichText, otMultilineText});
-    case NameList::SaveObject:
-        return k == otReport || listTakes(NameList::LoadObject, k);
-    case NameList::SetFocus:
-        return k == otStandardButton || (k >= otEdit && k <= otRichText) ||
-               in({otDBEdit, otDBMemo, otDBListBox, otDBComboBox, otDBCheckBox, otDBLookupListBox,
-                   otDBLookupComboBox, otDBRichText, otScrollBar, otTrackBar, otMonthCalendar, otColorBox}) ||
-               (!web && in({otDBNavigator, otDBGrid, otDBRadioGroup, otDBImage}));
-    case NameList::SetValue:
-        return !in({otTabSheet, otSplitter, otDBNavigator, otReport, otRepBand, otRepSubDetailBand,
-                    otRepDBText, otRepDBRichText, otRepDBImage, otRepExpr, otRepSysData, otRepImage,
-                    otRepShape, otRepContainer});
-    }
-    return false;
-}
-
-} // namespace
-
-void GetObjectNames(TAuObject& root, NameList list, QStringList& names) {
+void GetObjectNames(TAuObject& root, NameList list, bool web, QStringList& names) {
     forEachObject(root, [&](TAuObject& o) {
-        if (listTakes(list, o.ObjectType)) names << objectPath(o);
+        const KindInfo* k = findKindInfo(o.ObjectType);
+        if (!k) return;
+        const bool takes = k->nameLists.has(list) || (list == NameList::SetFocus && !web &&
+                                                      k->nameLists.has(NameList::SetFocusDesktop));
+        if (takes) names << objectPath(o);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "model/FormStream.h"
+#include "model/KindTable.h"
 #include "model/Records.h"
 
 namespace dovetrel {
@@ -30,26 +31,8 @@ QString FreeObjectName(const TAuObject* parent, TObjectType kind);
 void MoveAuObject(TAuObject& parent, int index, int newIndex);
 void ReSetObjectsOrder(TAuObject& object);
 
-enum class NameList {
-    DataSet,
-    DBQuery,
-    DBGrid,
-    Report,
-    Chart,
-    ListView,
-    SlideShow,
-    MediaPlayer,
-    LabelObject,
-    LoopCounter,
-    LoadObjectsParent,
-    RepContainer,
-    SQLParam,
-    LoadObject,
-    SaveObject,
-    SetFocus,
-    SetValue
-};
-// Appends the paths of the root's descendants whose kind the list takes.
-void GetObjectNames(TAuObject& root, NameList list, QStringList& names);
+// Appends the paths of the root's descendants whose kind the list takes;
+// web pages take the focus on fewer kinds.
+void GetObjectNames(TAuObject& root, NameList list, bool web, QStringList& names);
 
 } // namespace dovetrel

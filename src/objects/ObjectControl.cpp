@@ -1,7 +1,7 @@
 #include "objects/ObjectControl.h"
 
 #include "objects/ControlFactories.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 #include "objects/MenuBuilder.h"
 #include "objects/QtMapping.h"
 

@@ -12,7 +12,7 @@
 #include "model/RoleState.h"
 #include "model/StreamPrimitives.h"
 #include "objects/MenuBuilder.h"
-#include "objects/ObjectRecord.h"
+#include "model/ObjectRecord.h"
 #include "objects/QtMapping.h"
 #include "objects/inputs/ButtonBlocks.h"
 #include "objects/inputs/ListViewBlock.h"

@@ -9,7 +9,7 @@
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
 #include "model/RoleState.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 #include "objects/pictures/SimpleTextBlocks.h"
 #include "support/TestHost.h"
 

@@ -5,8 +5,8 @@
 #include "actions/FormWindow.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
-#include "objects/KindTable.h"
-#include "objects/ObjectRecord.h"
+#include "model/KindTable.h"
+#include "model/ObjectRecord.h"
 #include "objects/pictures/SimpleTextBlocks.h"
 
 #include <QStringList>

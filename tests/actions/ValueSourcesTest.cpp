@@ -2,7 +2,7 @@
 #include "actions/ActionValue.h"
 #include "actions/DateTimeText.h"
 #include "actions/ObjectIndex.h"
-#include "objects/ObjectRecord.h"
+#include "model/ObjectRecord.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 #include "data/objects/DBGridBlock.h"
 #include "data/objects/DBListBlocks.h"
 #include "data/objects/DatasetBlocks.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 
 #include "support/BlockFixtures.h"
 #include "support/TestSupport.h"

@@ -6,7 +6,7 @@
 #include "model/Routine.h"
 #include "model/StreamPrimitives.h"
 #include "model/json/JsonCodec.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 #include "objects/containers/PanelBlock.h"
 #include "support/BlockFixtures.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "objects/containers/PanelBlock.h"
-#include "objects/BlockCodec.h"
+#include "model/BlockCodec.h"
 
 #include "support/BlockFixtures.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,7 @@
 #include "model/FileIo.h"
 #include "model/ProjectOps.h"
 #include "model/StreamPrimitives.h"
-#include "objects/ObjectRecord.h"
+#include "model/ObjectRecord.h"
 #include "objects/containers/PanelBlock.h"
 
 #include "support/TestSupport.h"

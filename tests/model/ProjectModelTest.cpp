@@ -1,5 +1,5 @@
+#include "model/ObjectRecord.h"
 #include "model/ProjectOps.h"
-#include "objects/ObjectRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -65,24 +65,22 @@ TEST(ObjectPaths, LookupIsExactAndFollowsTheTree) {
 TEST(ObjectPaths, NameListsWalkDepthFirstAndHonourTheWebRule) {
     auto root = sampleTree();
     QStringList names;
-    GetObjectNames(*root, NameList::SQLParam, names);
+    GetObjectNames(*root, NameList::SQLParam, false, names);
     EXPECT_EQ(names, QStringList({"Panel1.Edit1", "Panel1.GroupBox1.Edit1"}));
 
     names.clear();
-    GetObjectNames(*root, NameList::SaveObject, names);
+    GetObjectNames(*root, NameList::SaveObject, false, names);
     EXPECT_TRUE(names.contains("Report1"));
     names.clear();
-    GetObjectNames(*root, NameList::LoadObject, names);
+    GetObjectNames(*root, NameList::LoadObject, false, names);
     EXPECT_FALSE(names.contains("Report1"));
 
-    ResetProject(false, true);
     names.clear();
-    GetObjectNames(*root, NameList::SetFocus, names);
+    GetObjectNames(*root, NameList::SetFocus, true, names);
     EXPECT_FALSE(names.contains("DBGrid1"));
     EXPECT_FALSE(names.contains("DBImage1"));
-    ResetProject(false, false);
     names.clear();
-    GetObjectNames(*root, NameList::SetFocus, names);
+    GetObjectNames(*root, NameList::SetFocus, false, names);
     EXPECT_TRUE(names.contains("DBGrid1"));
     EXPECT_TRUE(names.contains("DBImage1"));
 }

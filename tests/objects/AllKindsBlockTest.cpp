@@ -4,9 +4,9 @@
 #include "model/FormStream.h"
 #include "model/Routine.h"
 #include "model/json/ProjectJson.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
-#include "objects/ObjectRecord.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
+#include "model/ObjectRecord.h"
 
 #include "support/BlockFixtures.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "reports/charts/ChartBlocks.h"
-#include "objects/BlockCodec.h"
+#include "model/BlockCodec.h"
 #include "reports/charts/DBChartBlock.h"
 
 #include "support/BlockFixtures.h"

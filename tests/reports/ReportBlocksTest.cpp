@@ -1,6 +1,6 @@
 #include "reports/objects/ReportBlocks.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "reports/objects/ReportBandBlocks.h"
 #include "reports/objects/ReportBlock.h"
 #include "reports/objects/ReportGraphicBlocks.h"

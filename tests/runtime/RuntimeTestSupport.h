@@ -7,7 +7,7 @@
 #include "model/FormStream.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 #include "runtime/AutoRunForm.h"
 #include "runtime/ProjectActions.h"
 #include "support/GuiApp.h"

@@ -1,8 +1,8 @@
 #include "support/BlockFixtures.h"
 
 #include "model/Stream.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // differ from the defaults, and encode blocks to bytes.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "data/dialogs/SQLParamsDialog.h"
 
 #include "data/engine/DefinitionLists.h"
-#include "objects/ObjectRecord.h"
+#include "model/ObjectRecord.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -201,13 +201,15 @@ TAuObject* FormRootOf(TAuObject& object) {
 
 QStringList GetSQLParamObjectNames(TAuObject& object) {
     QStringList names;
-    if (TAuObject* root = FormRootOf(object)) GetObjectNames(*root, NameList::SQLParam, names);
+    if (TAuObject* root = FormRootOf(object))
+        GetObjectNames(*root, NameList::SQLParam, project().isWeb(), names);
     return names;
 }
 
 QStringList GetDataSetObjectNames(TAuObject& object) {
     QStringList names;
-    if (TAuObject* root = FormRootOf(object)) GetObjectNames(*root, NameList::DataSet, names);
+    if (TAuObject* root = FormRootOf(object))
+        GetObjectNames(*root, NameList::DataSet, project().isWeb(), names);
     return names;
 }
 

@@ -4,7 +4,7 @@
 // whole form is loaded, not when the block is read.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 namespace dovetrel {
 

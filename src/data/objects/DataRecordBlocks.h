@@ -4,7 +4,7 @@
 // grid columns), whose elements are listed field by field.
 #pragma once
 
-#include "objects/FieldVisitor.h"
+#include "model/FieldVisitor.h"
 
 #include <vector>
 

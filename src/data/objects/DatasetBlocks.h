@@ -2,7 +2,7 @@
 // with them (display formats, calculated fields, SQL parameters, lookup fields).
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "model/Messages.h"
 #include "model/Routine.h"
 #include "model/StreamPrimitives.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 
 #include <array>
 #include <bit>

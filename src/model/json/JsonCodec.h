@@ -17,7 +17,7 @@
 #pragma once
 
 #include "model/Records.h"
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

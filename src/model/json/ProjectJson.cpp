@@ -3,7 +3,7 @@
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/json/JsonCodec.h"
-#include "objects/KindTable.h"
+#include "model/KindTable.h"
 
 #include <QJsonDocument>
 #include <array>

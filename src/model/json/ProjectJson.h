@@ -10,7 +10,7 @@
 // conventions are described in JsonCodec.h.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 #include <QByteArray>
 #include <QJsonObject>

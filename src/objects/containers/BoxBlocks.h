@@ -2,7 +2,7 @@
 // splitter that resizes its neighbours inside them.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 namespace dovetrel {
 

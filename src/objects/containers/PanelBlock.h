@@ -1,7 +1,7 @@
 // otPanel: a panel whose client area is painted by its background.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 namespace dovetrel {
 

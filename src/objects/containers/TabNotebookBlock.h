@@ -2,7 +2,7 @@
 // with one icon per sheet drawn on its tab.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 namespace dovetrel {
 

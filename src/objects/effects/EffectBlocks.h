@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/KindTable.h"
 
 #include <memory>
 
@@ -8,5 +8,8 @@ namespace dovetrel {
 
 // The stored block of a kind of this family; nullptr for the other kinds.
 std::unique_ptr<ObjectBlock> makeEffectBlock(TObjectType kind);
+
+// The family's rows of the kind table.
+void registerEffectKinds(KindTable& table);
 
 } // namespace dovetrel

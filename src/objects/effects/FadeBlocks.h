@@ -2,7 +2,7 @@
 // opacities and fade steps) and the font effect of the effect-text kinds.
 #pragma once
 
-#include "objects/FieldVisitor.h"
+#include "model/FieldVisitor.h"
 #include "objects/pictures/TextLayoutBlocks.h"
 
 namespace dovetrel {

@@ -1,7 +1,7 @@
 // otFadeButton: a semi-transparent button body with a picture and a caption.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "objects/effects/FadeBlocks.h"
 
 namespace dovetrel {

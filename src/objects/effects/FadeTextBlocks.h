@@ -2,7 +2,7 @@
 // animate one effect value on the way in and out.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "objects/effects/FadeBlocks.h"
 
 namespace dovetrel {

@@ -2,7 +2,7 @@
 // fading in at the bottom and out at the top.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "objects/effects/FadeBlocks.h"
 
 #include <array>

@@ -63,4 +63,32 @@ std::unique_ptr<ObjectBlock> makeInputBlock(TObjectType kind) {
     }
 }
 
+void registerInputKinds(KindTable& table) {
+    using enum NameList;
+    using enum KindGroup;
+    // clang-format off
+    table.add({
+        {otStandardButton, "otStandardButton", "Button", Windowed, 4077, 4078, 0, 97, 25, makeInputBlock, false, {SetFocus, SetValue}},
+        {otEdit, "otEdit", "Edit", Windowed, 4129, 4130, 0, 97, 21, makeInputBlock, false, {SQLParam, SetFocus, SetValue}},
+        {otCheckBox, "otCheckBox", "CheckBox", Windowed, 4127, 4128, 0, 97, 17, makeInputBlock, false, {SQLParam, SetFocus, SetValue}},
+        {otRadioButton, "otRadioButton", "RadioButton", Windowed, 4125, 4126, 0, 97, 17, makeInputBlock, false, {SQLParam, SetFocus, SetValue}},
+        {otListBox, "otListBox", "ListBox", Windowed, 4121, 4122, 0, 193, 193, makeInputBlock, false, {SQLParam, LoadObject, SaveObject, SetFocus, SetValue}},
+        {otComboBox, "otComboBox", "ComboBox", Windowed, 4123, 4124, 0, 193, 193, makeInputBlock, false, {SQLParam, LoadObject, SaveObject, SetFocus, SetValue}},
+        {otMemo, "otMemo", "Memo", Windowed, 4071, 4072, 0, 193, 193, makeInputBlock, false, {SQLParam, LoadObject, SaveObject, SetFocus, SetValue}},
+        {otMaskEdit, "otMaskEdit", "MaskEdit", Windowed, 4115, 4116, 0, 97, 21, makeInputBlock, false, {SQLParam, SetFocus, SetValue}},
+        {otSpinEdit, "otSpinEdit", "SpinEdit", Windowed, 4117, 4118, 0, 97, 22, makeInputBlock, false, {SQLParam, SetFocus, SetValue}},
+        {otDateTimePicker, "otDateTimePicker", "DateTimePicker", Windowed, 4119, 4120, 0, 193, 193, makeInputBlock, false, {SQLParam, SetFocus, SetValue}},
+        {otRichText, "otRichText", "RichText", Windowed, 4069, 4070, 0, 193, 193, makeInputBlock, false, {LoadObject, SaveObject, SetFocus, SetValue}},
+        {otTimer, "otTimer", "Timer", Front, 0, 0, 0, 24, 24, makeInputBlock, false, {SetValue}},
+        {otScrollBar, "otScrollBar", "ScrollBar", Windowed, 0, 0, 0, 193, 17, makeInputBlock, false, {SetFocus, SetValue}},
+        {otTrackBar, "otTrackBar", "TrackBar", Windowed, 0, 0, 0, 193, 33, makeInputBlock, false, {SetFocus, SetValue}},
+        {otProgressBar, "otProgressBar", "ProgressBar", Windowed, 0, 0, 0, 193, 17, makeInputBlock, false, {SetValue}},
+        {otMonthCalendar, "otMonthCalendar", "MonthCalendar", Windowed, 0, 0, 0, 193, 193, makeInputBlock, false, {SetFocus, SetValue}},
+        {otColorBox, "otColorBox", "ColorBox", Windowed, 0, 0, 0, 193, 25, makeInputBlock, false, {SetFocus, SetValue}},
+        {otListView, "otListView", "ListView", Windowed, 5447, 5448, 0, 193, 193, makeInputBlock, false, {ListView, SetValue}},
+        {otTreeView, "otTreeView", "TreeView", Windowed, 5451, 5452, 0, 193, 193, makeInputBlock, false, {SetValue}},
+    });
+    // clang-format on
+}
+
 } // namespace dovetrel

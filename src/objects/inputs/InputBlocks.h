@@ -3,7 +3,7 @@
 // of the same platform names for their own controls.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/KindTable.h"
 
 #include <memory>
 
@@ -38,5 +38,8 @@ struct InputScrollBars {
 
 // The stored block of a kind of this family; nullptr for the other kinds.
 std::unique_ptr<ObjectBlock> makeInputBlock(TObjectType kind);
+
+// The family's rows of the kind table.
+void registerInputKinds(KindTable& table);
 
 } // namespace dovetrel

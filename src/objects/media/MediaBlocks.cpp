@@ -23,4 +23,18 @@ std::unique_ptr<ObjectBlock> makeMediaBlock(TObjectType kind) {
     }
 }
 
+void registerMediaKinds(KindTable& table) {
+    using enum NameList;
+    using enum KindGroup;
+    // clang-format off
+    table.add({
+        {otSlideShow, "otSlideShow", "SlideShow", Graphic, 0, 0, 0, 193, 193, makeMediaBlock, false, {SlideShow, SetValue}},
+        {otWebBrowser, "otWebBrowser", "WebBrowser", Windowed, 0, 0, 0, 289, 193, makeMediaBlock, false, {SetValue}},
+        {otMediaPlayer, "otMediaPlayer", "MediaPlayer", Windowed, 0, 0, 0, 289, 193, makeMediaBlock, false, {MediaPlayer, SetValue}},
+        {otFlashPlayer, "otFlashPlayer", "FlashPlayer", Windowed, 0, 0, 0, 289, 193, makeMediaBlock, false, {SetValue}},
+        {otPDFReader, "otPDFReader", "PDFReader", Windowed, 0, 0, 0, 289, 193, makeMediaBlock, false, {SetValue}},
+    });
+    // clang-format on
+}
+
 } // namespace dovetrel

@@ -2,7 +2,7 @@
 // otFlashPlayer and otPDFReader. Their file paths may be project-relative.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 namespace dovetrel {
 

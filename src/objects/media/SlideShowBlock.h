@@ -1,7 +1,7 @@
 // otSlideShow: a picture fade kind that steps through the pictures of a folder.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "objects/effects/FadeBlocks.h"
 
 namespace dovetrel {

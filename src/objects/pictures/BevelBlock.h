@@ -1,7 +1,7 @@
 // otBevel: a bevelled box, frame, line or spacer in two configurable colours.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 namespace dovetrel {
 

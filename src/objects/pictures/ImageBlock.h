@@ -1,7 +1,7 @@
 // otImage: a picture shown plain, centred, stretched or scaled to fit.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 
 namespace dovetrel {
 

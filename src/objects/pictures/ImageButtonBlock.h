@@ -1,7 +1,7 @@
 // otImageButton: a speed button with a normal and a mouse-over picture and font.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "objects/pictures/TextLayoutBlocks.h"
 
 namespace dovetrel {

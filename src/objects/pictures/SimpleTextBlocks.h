@@ -3,7 +3,7 @@
 // Both kinds share the routine numbers of one block writer and reader.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "objects/pictures/TextLayoutBlocks.h"
 
 namespace dovetrel {

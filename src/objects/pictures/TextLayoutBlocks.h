@@ -2,7 +2,7 @@
 // The picture, fade and shape kinds all store these as one byte each.
 #pragma once
 
-#include "objects/FieldVisitor.h"
+#include "model/FieldVisitor.h"
 
 namespace dovetrel {
 

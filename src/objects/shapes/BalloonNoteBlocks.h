@@ -3,7 +3,7 @@
 // Their picture is built only once the whole block has been read.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "objects/effects/FadeBlocks.h"
 
 namespace dovetrel {

@@ -2,7 +2,7 @@
 // inside, that can move, zoom or fade in and out.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "objects/effects/FadeBlocks.h"
 
 namespace dovetrel {

@@ -1,7 +1,7 @@
 // otDBChart: a data-bound chart with any number of series.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "reports/charts/ChartPartsBlocks.h"
 #include "reports/charts/ChartSeriesBlocks.h"
 

@@ -1,7 +1,7 @@
 // otRepBand and otRepSubDetailBand: the bands of a report.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "reports/objects/ReportPartsBlocks.h"
 
 namespace dovetrel {

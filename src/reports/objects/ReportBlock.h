@@ -1,7 +1,7 @@
 // otReport: the report whose bands hold the printable objects.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "reports/objects/ReportPartsBlocks.h"
 
 namespace dovetrel {

@@ -3,7 +3,7 @@
 // and the drawing enumerations both store.
 #pragma once
 
-#include "objects/FieldVisitor.h"
+#include "model/FieldVisitor.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // print through report images of their own made at run time.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "reports/objects/ReportPartsBlocks.h"
 
 namespace dovetrel {

@@ -3,7 +3,7 @@
 // without resizing them, and all start with it off.
 #pragma once
 
-#include "objects/ObjectBlock.h"
+#include "model/ObjectBlock.h"
 #include "reports/objects/ReportPartsBlocks.h"
 
 namespace dovetrel {

@@ -8,7 +8,7 @@
 #include "data/engine/DatasetObject.h"
 #include "data/engine/LiveDataSet.h"
 #include "data/objects/DatasetControl.h"
-#include "objects/ObjectRecord.h"
+#include "model/ObjectRecord.h"
 #include "support/GuiApp.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "objects/containers/ContainerBlocks.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "objects/containers/BoxBlocks.h"
 #include "objects/containers/PanelBlock.h"
 #include "objects/containers/TabNotebookBlock.h"

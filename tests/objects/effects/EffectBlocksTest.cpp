@@ -1,6 +1,6 @@
 #include "objects/effects/EffectBlocks.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "objects/effects/FadeBlocks.h"
 #include "objects/effects/FadeButtonBlock.h"
 #include "objects/effects/FadeTextBlocks.h"

@@ -1,6 +1,6 @@
 #include "objects/media/MediaBlocks.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "objects/media/PlayerBlocks.h"
 #include "objects/media/SlideShowBlock.h"
 #include "objects/media/WebBrowserBlock.h"

@@ -1,6 +1,6 @@
 #include "objects/pictures/PictureBlocks.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "objects/pictures/BevelBlock.h"
 #include "objects/pictures/ImageBlock.h"
 #include "objects/pictures/ImageButtonBlock.h"

@@ -1,5 +1,5 @@
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "objects/ObjectControl.h"
 #include "objects/PictureGraphic.h"
 #include "objects/QtMapping.h"

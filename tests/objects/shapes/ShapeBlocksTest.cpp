@@ -1,6 +1,6 @@
 #include "objects/shapes/ShapeBlocks.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "objects/shapes/BalloonNoteBlocks.h"
 #include "objects/shapes/ShapeBlock.h"
 

@@ -1,9 +1,9 @@
-#include "objects/ObjectRecord.h"
+#include "model/ObjectRecord.h"
 
+#include "model/BlockCodec.h"
+#include "model/KindTable.h"
 #include "model/Routine.h"
 #include "model/StreamPrimitives.h"
-#include "objects/BlockCodec.h"
-#include "objects/KindTable.h"
 
 namespace dovetrel {
 

@@ -1,8 +1,8 @@
-#include "objects/BlockCodec.h"
+#include "model/BlockCodec.h"
 
+#include "model/KindTable.h"
 #include "model/Routine.h"
 #include "model/StreamPrimitives.h"
-#include "objects/KindTable.h"
 
 namespace dovetrel {
 

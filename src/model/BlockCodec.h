@@ -1,8 +1,8 @@
 // The binary form of property blocks, driven by each block's field list.
 #pragma once
 
+#include "model/ObjectBlock.h"
 #include "model/Stream.h"
-#include "objects/ObjectBlock.h"
 
 namespace dovetrel {
 

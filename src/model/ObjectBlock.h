@@ -3,8 +3,8 @@
 // driven by that list.
 #pragma once
 
+#include "model/FieldVisitor.h"
 #include "model/ObjectType.h"
-#include "objects/FieldVisitor.h"
 
 #include <memory>
 
