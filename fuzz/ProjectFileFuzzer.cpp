@@ -3,7 +3,6 @@
 // a fault; messages are swallowed.
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectOps.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -27,8 +26,8 @@ QString scratchFile() {
     return path;
 }
 
-void decodeForms(const QString& file) {
-    for (const auto& form : project().Forms) {
+void decodeForms(const TAutoRunProject& project, const QString& file) {
+    for (const auto& form : project.Forms) {
         TFormModel model;
         ReadFormFromFile(*form, file, model);
     }
@@ -45,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    if (LoadProjectFile(file)) decodeForms(file);
-    if (LoadAttachedProject(file, {0, 0})) decodeForms(file);
-    ResetProject(false, false);
+    TAutoRunProject project;
+    if (LoadProjectFile(project, file)) decodeForms(project, file);
+    if (LoadAttachedProject(project, file, {0, 0})) decodeForms(project, file);
     return 0;
 }

@@ -15,7 +15,7 @@ SimpleTextBlock* variableBlock(ActionForm* form, const QString& name) {
 }
 
 ActionHost* hostOf(ActionForm* form) {
-    return form ? &form->host() : applicationHost();
+    return form ? &form->host() : nullptr;
 }
 
 bool runsOrPreviews() {

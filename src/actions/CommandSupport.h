@@ -13,8 +13,7 @@ class ActionHost;
 // nullptr when the name finds no object or one of another kind.
 SimpleTextBlock* variableBlock(ActionForm* form, const QString& name);
 
-// The host that serves the run: the form's, or the application's for the
-// project's own lists.
+// The host that serves the form; nullptr without a form.
 ActionHost* hostOf(ActionForm* form);
 
 // A built application, or the designer while it previews a form.

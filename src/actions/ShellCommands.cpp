@@ -252,7 +252,7 @@ bool setFocusCommand(ActionForm* form, const TAuAction& a) {
 // --- the form-independent shell commands ----------------------------------------------
 
 bool projectShellCommand(ActionForm* form, const TAuAction& a) {
-    return DoShellProjectAction(a, form);
+    return form && DoShellProjectAction(a, form->host());
 }
 
 // --- Shell -----------------------------------------------------------------------------
@@ -324,31 +324,29 @@ bool applicationCommand(ActionForm* form, const TAuAction& a) {
 
 } // namespace
 
-bool DoShellProjectAction(const TAuAction& a, ActionForm* form) {
-    ActionHost* host = hostOf(form);
-    if (!host) return false;
+bool DoShellProjectAction(const TAuAction& a, ActionHost& host) {
     switch (a.Command) {
     case ctOpenRunFile:
         if (a.Param1.isEmpty()) return false;
-        shellExecuteChecked(*host, QStringLiteral("open"), resolvedPath(a.Param1), a.Param2, a.OptionBool,
+        shellExecuteChecked(host, QStringLiteral("open"), resolvedPath(a.Param1), a.Param2, a.OptionBool,
                             resolvedPath(a.Param3));
         return true;
     case ctVisitWebsite:
         if (a.Param1.isEmpty()) return false;
-        shellExecuteChecked(*host, QStringLiteral("open"), a.Param1, QString(), false, QString());
+        shellExecuteChecked(host, QStringLiteral("open"), a.Param1, QString(), false, QString());
         return true;
     case ctSendEmail:
         if (a.Param1.isEmpty()) return false;
-        shellExecuteChecked(*host, QStringLiteral("open"), QStringLiteral("mailto:") + a.Param1, QString(),
+        shellExecuteChecked(host, QStringLiteral("open"), QStringLiteral("mailto:") + a.Param1, QString(),
                             false, QString());
         return true;
     case ctPrintDocument:
         if (a.Param1.isEmpty()) return false;
-        shellExecuteChecked(*host, QStringLiteral("print"), resolvedPath(a.Param1), QString(), false,
+        shellExecuteChecked(host, QStringLiteral("print"), resolvedPath(a.Param1), QString(), false,
                             QString());
         return true;
     case ctBrowse:
-        shellExecuteChecked(*host, QStringLiteral("explore"),
+        shellExecuteChecked(host, QStringLiteral("explore"),
                             a.Param1.isEmpty() ? GetProjectFolder(true) : resolvedPath(a.Param1), QString(),
                             false, QString());
         return true;

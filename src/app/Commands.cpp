@@ -102,15 +102,16 @@ int newProject(const QStringList& args) {
         }
     }
     if (file.isEmpty()) return usage(synopsis);
-    ResetProject(true, web);
-    if (titled) project().AppTitle = title;
-    return SaveProjectToFile(file, QString()) ? 0 : kFailed;
+    TAutoRunProject project;
+    ResetProject(project, true, web);
+    if (titled) project.AppTitle = title;
+    return SaveProjectToFile(project, file, QString()) ? 0 : kFailed;
 }
 
 int projectInfo(const QStringList& args) {
     if (args.size() != 1) return usage(QStringLiteral("info FILE.qmkprj"));
-    if (!LoadProjectFile(args[0])) return kFailed;
-    const TAutoRunProject& p = project();
+    TAutoRunProject p;
+    if (!LoadProjectFile(p, args[0])) return kFailed;
     out(QStringLiteral("Title: ") + p.AppTitle);
     out(QStringLiteral("Type: ") + (p.isWeb() ? QStringLiteral("web") : QStringLiteral("desktop")));
     out(QStringLiteral("Forms: %1").arg(p.Forms.size()));
@@ -149,13 +150,14 @@ int convert(const QStringList& args) {
     const FileKind from = kindOf(in);
     const FileKind to = kindOf(target);
     int error = 0;
+    TAutoRunProject project;
     if (from == FileKind::Project && to == FileKind::Project) {
         // The form streams stay in the input file; saving copies them from there.
-        return LoadProjectFile(in) && SaveProjectToFile(target, in) ? 0 : kFailed;
+        return LoadProjectFile(project, in) && SaveProjectToFile(project, target, in) ? 0 : kFailed;
     }
     if (from == FileKind::Project && to == FileKind::Json) {
         QByteArray json;
-        if (!LoadProjectFile(in) || !ProjectToJson(in, json)) return kFailed;
+        if (!LoadProjectFile(project, in) || !ProjectToJson(project, in, json)) return kFailed;
         if (fileio::writeAtomically(target, json, error)) return 0;
         fileFailed(target, error);
         return kFailed;
@@ -167,11 +169,11 @@ int convert(const QStringList& args) {
             return kFailed;
         }
         QString refusal;
-        if (!ProjectFromJson(json, refusal)) {
+        if (!ProjectFromJson(project, json, refusal)) {
             err(in + QStringLiteral(": ") + refusal);
             return kFailed;
         }
-        return SaveProjectToFile(target, QString()) ? 0 : kFailed;
+        return SaveProjectToFile(project, target, QString()) ? 0 : kFailed;
     }
     return usage(synopsis);
 }

@@ -9,7 +9,6 @@
 #include "platform/Environment.h"
 #include "platform/QtMessageSink.h"
 #include "runtime/AutoRunForm.h"
-#include "runtime/ProjectConnections.h"
 #include "runtime/Startup.h"
 
 #include <QApplication>
@@ -17,6 +16,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cstdio>
 
 namespace dovetrel::app {
@@ -25,15 +25,15 @@ namespace {
 
 // The role state of a built application whose executable is the project
 // file: form streams are read from it and its folder is the program folder.
-bool openAsRuntime(const QString& file) {
+bool openAsRuntime(const QString& file, DesktopRun& app) {
     const QFileInfo info(file);
     RoleState& state = roleState();
     state.DesignerRole = false;
     state.Preview = false;
-    state.Stop = false;
     state.ProjectFileName = info.absoluteFilePath();
     state.ProgramFolder = info.absolutePath();
-    return LoadProjectFile(state.ProjectFileName, false);
+    app.run.projectFile = state.ProjectFileName;
+    return LoadProjectFile(app.project, state.ProjectFileName, false);
 }
 
 } // namespace
@@ -63,14 +63,14 @@ int runProject(const QStringList& args) {
         return kFailed;
     }
     installGuiMessageSink();
-    std::unique_ptr<TAutoRunForm> mainForm;
+    DesktopRun app(messageSink());
     RuntimeStart start = RuntimeStart::Failed;
-    if (openAsRuntime(args.first()))
-        start = StartProject(mainForm);
+    if (openAsRuntime(args.first(), app))
+        start = StartProject(app);
     else
         showMessage(QStringLiteral("Error"),
                     QStringLiteral("Failed to load data. The application terminated."), MessageIcon::Error);
-    return RunApplication(start, std::move(mainForm), args.mid(1));
+    return RunApplication(start, app, args.mid(1));
 }
 
 int renderForm(const QStringList& args) {
@@ -99,20 +99,26 @@ int renderForm(const QStringList& args) {
         }
     }
     if (file.isEmpty() || output.isEmpty()) return usage(synopsis);
-    if (!openAsRuntime(file)) return kFailed;
-    const int index = formName.isNull() ? 0 : findProjectForm(formName);
-    if (project().Forms.empty() || index < 0) {
+    DesktopRun app(messageSink());
+    if (!openAsRuntime(file, app)) return kFailed;
+    const TAutoRunProject& project = app.project;
+    const int index = formName.isNull() ? 0 : findProjectForm(project, formName);
+    if (project.Forms.empty() || index < 0) {
         err(formName.isNull()
                 ? QStringLiteral("%1: the project has no form").arg(file)
                 : QStringLiteral("%1: the project has no form named \"%2\"").arg(file, formName));
         return kFailed;
     }
+    // A web application shows no error boxes, not even in a rendering.
+    WebMessageSink webMessages(messageSink());
+    if (project.isWeb()) setMessageSink(&webMessages);
+    const auto restoreMessages = qScopeGuard([] { setMessageSink(nullptr); });
     // Data forms show their records: connections saved as connected open,
     // as they do when the application starts.
-    OpenProjectConnections();
-    TAutoRunForm window;
+    app.run.openConnections();
+    TAutoRunForm window(app.run);
     window.setRunsActions(false);
-    if (!LoadFormData(*project().Forms[size_t(index)], window, false)) return kFailed;
+    if (!LoadFormData(*project.Forms[size_t(index)], window, false)) return kFailed;
     if (size.isValid()) window.setFixedSize(size);
     QImageWriter writer(output);
     if (!writer.write(window.grab().toImage())) {

@@ -167,8 +167,7 @@ QString execProgram(const QString& path) {
 // The desktop entry and the icon picture that let desktop environments show
 // and start the output. They come with the application, not as a part of it:
 // a failure to write them is no failure of the build.
-void writeDesktopFiles(const QString& output, const QByteArray& projectIcon) {
-    const TAutoRunProject& p = project();
+void writeDesktopFiles(const TAutoRunProject& p, const QString& output, const QByteArray& projectIcon) {
     QByteArray icon = projectIcon;
     if (icon.isEmpty()) {
         try {
@@ -195,9 +194,9 @@ void writeDesktopFiles(const QString& output, const QByteArray& projectIcon) {
 
 } // namespace
 
-QString GetOutputFileName(const QString& projectFile) {
+QString GetOutputFileName(const TAutoRunProject& project, const QString& projectFile) {
     const QFileInfo info(projectFile);
-    QString name = project().AppFileName.trimmed();
+    QString name = project.AppFileName.trimmed();
     // A name that is only the extension would lose everything: it stays whole.
     if (name.size() > 4 && name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) name.chop(4);
     if (name.isEmpty()) name = info.completeBaseName();
@@ -212,11 +211,10 @@ QString DesktopIconFileName(const QString& outputFile) {
     return outputFile + QStringLiteral(".png");
 }
 
-bool Compile(const BuildOptions& options, BuildHost& host) {
-    TAutoRunProject& p = project();
+bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host) {
     if (!host.storeWorkingForm()) return false;
     const QString output =
-        options.outputFile.isEmpty() ? GetOutputFileName(options.projectFile) : options.outputFile;
+        options.outputFile.isEmpty() ? GetOutputFileName(p, options.projectFile) : options.outputFile;
     const QString source =
         options.templateExecutable.isEmpty() ? runningExecutablePath("") : options.templateExecutable;
 
@@ -272,7 +270,7 @@ bool Compile(const BuildOptions& options, BuildHost& host) {
     if (!icon.isEmpty()) QFile::remove(iconFile);
     host.closeProgress();
 
-    const bool appended = AppendProjectToExecutable(output, options.projectFile);
+    const bool appended = AppendProjectToExecutable(p, output, options.projectFile);
     host.restoreCursor();
     for (size_t i = 0; i < p.Forms.size() && i < lengths.size(); ++i) {
         p.Forms[i]->Position = p.Forms[i]->OldPosition;
@@ -280,7 +278,7 @@ bool Compile(const BuildOptions& options, BuildHost& host) {
     }
     host.setProjectChanged(changed);
     if (!appended) return false;
-    writeDesktopFiles(output, icon);
+    writeDesktopFiles(p, output, icon);
     return true;
 }
 

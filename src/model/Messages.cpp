@@ -1,8 +1,5 @@
 #include "model/Messages.h"
 
-#include "model/Records.h"
-#include "model/RoleState.h"
-
 #include <cstdio>
 #include <cstring>
 
@@ -49,7 +46,7 @@ MessageAnswer showMessage(const QString& caption, const QString& text, MessageIc
 }
 
 bool errorBoxesShown() {
-    return roleState().DesignerRole || !project().isWeb();
+    return messageSink().showsErrorBoxes();
 }
 
 void ShowErrorBox(const QString& text) {

@@ -15,6 +15,24 @@ class MessageSink {
     virtual ~MessageSink() = default;
     virtual MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon,
                                MessageButtons buttons, MessageAnswer defaultAnswer) = 0;
+    // Whether the storage and runtime error boxes show: they do in the
+    // designer and in desktop applications, not in a web application.
+    virtual bool showsErrorBoxes() const { return true; }
+};
+
+// The boxes of a web application: its error boxes are left out, every other
+// box goes to the sink it wraps.
+class WebMessageSink final : public MessageSink {
+  public:
+    explicit WebMessageSink(MessageSink& boxes) : m_boxes(boxes) {}
+    MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
+                       MessageAnswer defaultAnswer) override {
+        return m_boxes.show(caption, text, icon, buttons, defaultAnswer);
+    }
+    bool showsErrorBoxes() const override { return false; }
+
+  private:
+    MessageSink& m_boxes;
 };
 
 // Prints "caption: text" on stderr and answers with the default button.
@@ -49,8 +67,7 @@ MessageAnswer showMessage(const QString& caption, const QString& text, MessageIc
                           MessageButtons buttons = MessageButtons::Ok,
                           MessageAnswer defaultAnswer = MessageAnswer::Ok);
 
-// The storage and runtime error boxes. They are shown in the designer role or
-// when the loaded project is a desktop project; a web application shows none.
+// The storage and runtime error boxes, shown where the sink shows them.
 bool errorBoxesShown();
 void ShowErrorBox(const QString& text);
 // The system's text for an errno-style code.

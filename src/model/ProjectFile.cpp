@@ -132,8 +132,8 @@ bool CopyFormStream(StreamWriter& s, const TFormData& form, const QString& sourc
 
 } // namespace
 
-bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base, const ProgressFn& progress) {
-    TAutoRunProject& p = project();
+bool WriteProjectRecord(StreamWriter& s, TAutoRunProject& p, const QString& sourceFile, qint64 base,
+                        const ProgressFn& progress) {
     return runRoutine(routine::WriteProjectRecord, [&] {
         s.writeI32(1);
         s.writeU8(p.SecurityType);
@@ -191,8 +191,7 @@ bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base,
     });
 }
 
-bool ReadProjectRecord(StreamReader& s, bool readIndexes) {
-    TAutoRunProject& p = project();
+bool ReadProjectRecord(StreamReader& s, TAutoRunProject& p, bool readIndexes) {
     return runRoutine(routine::ReadProjectRecord, [&] {
         const int32_t version = s.readI32();
         if (version != 0 && version != 1) refuseVersion();
@@ -246,8 +245,8 @@ bool ReadProjectRecord(StreamReader& s, bool readIndexes) {
     });
 }
 
-bool SaveProjectToFile(const QString& target, const QString& sourceFile, const ProgressFn& progress) {
-    const TAutoRunProject& p = project();
+bool SaveProjectToFile(TAutoRunProject& p, const QString& target, const QString& sourceFile,
+                       const ProgressFn& progress) {
     StreamWriter s;
     qint64 formBytes = 0;
     for (const auto& f : p.Forms)
@@ -259,7 +258,7 @@ bool SaveProjectToFile(const QString& target, const QString& sourceFile, const P
     s.writeI32(0);
     for (int i = 0; i < 3; ++i)
         WriteStreamString(s, QString());
-    if (!WriteProjectRecord(s, sourceFile, 0, progress)) return false;
+    if (!WriteProjectRecord(s, p, sourceFile, 0, progress)) return false;
     int error = 0;
     if (!fileio::writeAtomically(target, s.data(), error)) {
         ShowFileError(104, target, error);
@@ -268,8 +267,8 @@ bool SaveProjectToFile(const QString& target, const QString& sourceFile, const P
     return true;
 }
 
-bool LoadProjectFile(const QString& file, bool readIndexes) {
-    ResetProject(false, false);
+bool LoadProjectFile(TAutoRunProject& project, const QString& file, bool readIndexes) {
+    ResetProject(project, false, false);
     QByteArray data;
     int error = 0;
     if (!fileio::readAll(file, data, error)) {
@@ -298,10 +297,11 @@ bool LoadProjectFile(const QString& file, bool readIndexes) {
         ShowFileError(105, file, e.code);
         return false;
     }
-    return ReadProjectRecord(s, readIndexes);
+    return ReadProjectRecord(s, project, readIndexes);
 }
 
-bool AppendProjectToExecutable(const QString& executable, const QString& sourceFile, OpenRetry retry) {
+bool AppendProjectToExecutable(TAutoRunProject& project, const QString& executable, const QString& sourceFile,
+                               OpenRetry retry) {
     qint64 size = 0;
     int error = 0;
     if (!withRetries(retry, [&] { return fileio::fileSize(executable, size, error); })) {
@@ -312,7 +312,7 @@ bool AppendProjectToExecutable(const QString& executable, const QString& sourceF
     s.writeI32(kAttachedMarker);
     s.writeI32(0);
     s.writeF64(nowAsDateTime());
-    if (!WriteProjectRecord(s, sourceFile, size)) return false;
+    if (!WriteProjectRecord(s, project, sourceFile, size)) return false;
     s.writeI32(int32_t(size));
     if (!withRetries(retry, [&] { return fileio::append(executable, s.data(), error); })) {
         ShowFileError(100, executable, error);
@@ -321,8 +321,8 @@ bool AppendProjectToExecutable(const QString& executable, const QString& sourceF
     return true;
 }
 
-bool LoadAttachedProject(const QString& executable, OpenRetry retry) {
-    ResetProject(false, false);
+bool LoadAttachedProject(TAutoRunProject& project, const QString& executable, OpenRetry retry) {
+    ResetProject(project, false, false);
     qint64 size = 0;
     int error = 0;
     QByteArray tail;
@@ -345,7 +345,7 @@ bool LoadAttachedProject(const QString& executable, OpenRetry retry) {
     }
     StreamReader s(data, start);
     s.skip(4 + 4 + 8);
-    return ReadProjectRecord(s, false);
+    return ReadProjectRecord(s, project, false);
 }
 
 bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, OpenRetry retry) {

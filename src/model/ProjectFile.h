@@ -33,21 +33,22 @@ int ReadProjectFileHeader(const QString& file, QString& title);
 
 // Writes the project record at the writer's position; form positions become
 // offsets in a file where this writer's byte 0 sits at `base`.
-bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base = 0,
+bool WriteProjectRecord(StreamWriter& s, TAutoRunProject& project, const QString& sourceFile, qint64 base = 0,
                         const ProgressFn& progress = {});
-bool ReadProjectRecord(StreamReader& s, bool readIndexes);
+bool ReadProjectRecord(StreamReader& s, TAutoRunProject& project, bool readIndexes);
 
 bool WriteFormHeader(StreamWriter& s, const TFormData& form);
 bool ReadFormHeader(StreamReader& s, TFormData& form);
 
-bool SaveProjectToFile(const QString& target, const QString& sourceFile, const ProgressFn& progress = {});
-// readIndexes: the object indexes are read (designer and tools); run-time
-// roles skip them.
-bool LoadProjectFile(const QString& file, bool readIndexes = true);
+bool SaveProjectToFile(TAutoRunProject& project, const QString& target, const QString& sourceFile,
+                       const ProgressFn& progress = {});
+// Replaces `project` by the file's. readIndexes: the object indexes are read
+// (designer and tools); run-time roles skip them.
+bool LoadProjectFile(TAutoRunProject& project, const QString& file, bool readIndexes = true);
 
-bool AppendProjectToExecutable(const QString& executable, const QString& sourceFile,
+bool AppendProjectToExecutable(TAutoRunProject& project, const QString& executable, const QString& sourceFile,
                                OpenRetry retry = kAppendRetry);
-bool LoadAttachedProject(const QString& executable, OpenRetry retry = kReadRetry);
+bool LoadAttachedProject(TAutoRunProject& project, const QString& executable, OpenRetry retry = kReadRetry);
 
 // The stored bytes of a form: its copy in memory or its range in the file.
 bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, OpenRetry retry = {0, 0});

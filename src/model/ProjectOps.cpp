@@ -10,22 +10,7 @@
 
 namespace dovetrel {
 
-namespace {
-
-std::function<void()>& projectResetHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
-} // namespace
-
-void SetProjectResetHook(std::function<void()> hook) {
-    projectResetHook() = std::move(hook);
-}
-
-void ResetProject(bool createForm, bool web) {
-    if (projectResetHook()) projectResetHook()();
-    TAutoRunProject& p = project();
+void ResetProject(TAutoRunProject& p, bool createForm, bool web) {
     // A fresh record holds every default; the lists are released in order.
     ClearActionList(p.OnStartActions);
     ClearActionList(p.OnExitActions);

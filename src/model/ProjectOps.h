@@ -1,8 +1,6 @@
 // Operations that keep the project model consistent.
 #pragma once
 
-#include <functional>
-
 #include "model/FormStream.h"
 #include "model/KindTable.h"
 #include "model/Records.h"
@@ -11,10 +9,7 @@ namespace dovetrel {
 
 // Empties the project and sets its defaults; with createForm, adds "Form1"
 // holding a new empty form.
-void ResetProject(bool createForm, bool web);
-// Runs at every ResetProject before the project's records are cleared: the
-// layer that made live connections from them closes and frees them.
-void SetProjectResetHook(std::function<void()> hook);
+void ResetProject(TAutoRunProject& project, bool createForm, bool web);
 
 void BuildObjectInfo(const TAuObject* object, TObjectInfo* info);
 // Number of objects below an index entry, at all levels.

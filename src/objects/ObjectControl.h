@@ -13,6 +13,8 @@ class QMouseEvent;
 
 namespace dovetrel {
 
+class ActionHost;
+
 enum class ObjectEvent {
     Click,
     DblClick,
@@ -39,6 +41,9 @@ class FormContext {
     virtual void objectEvent(TAuObject& object, ObjectEvent event, const QMouseEvent* mouse = nullptr) = 0;
     // An item of a main or popup menu was chosen.
     virtual void menuItemClicked(const TMenuItemData& item) = 0;
+    // The host of the running form, which serves the controls' dialogs;
+    // nullptr where no form runs (the designer).
+    virtual ActionHost* actionHost() { return nullptr; }
 };
 
 class ObjectControl : public ObjectView {

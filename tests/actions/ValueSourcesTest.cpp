@@ -250,15 +250,18 @@ TEST_F(ValueSourcesTest, SystemValues) {
 }
 
 TEST_F(ValueSourcesTest, PseudoFormsSelectAnotherFormOnlyInARun) {
-    TAuObject mainRoot;
-    RecordsForm mainForm(mainRoot, host);
+    FormSession mainForm(runContext);
+    TAuObject& mainRoot = *mainForm.rootObject();
     auto edit = NewAuObject();
     edit->ObjectType = otEdit;
     edit->ObjectName = QStringLiteral("Edit1");
     edit->Block = CreateObjectBlock(otEdit);
     edit->Block->initNew(QStringLiteral("Main text"));
     mainRoot.appendChild(std::move(edit));
-    RecordsForm child(root, host, &mainForm, &mainForm);
+    mainForm.childObjectsReplaced(mainRoot);
+    runContext.mainForm = &mainForm;
+    FormSession& child = form;
+    child.setParentForm(&mainForm);
 
     TAuValue out;
     ASSERT_TRUE(

@@ -15,7 +15,6 @@ namespace {
 
 class CommandLineTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     QString path(const QString& name) const { return dir.filePath(name); }
     RunResult run(const QStringList& args) const { return runProgram(quellmakerBinary(), args, dir.path()); }
     QTemporaryDir dir;
@@ -31,8 +30,8 @@ TAuObject* addPanel(TAuObject& parent, const QString& name) {
 
 // A project with a second form of nested panels and four connections.
 void saveOrdersProject(const QString& file) {
-    ResetProject(true, false);
-    TAutoRunProject& p = project();
+    TAutoRunProject p;
+    ResetProject(p, true, false);
     auto record = std::make_unique<TFormData>();
     record->FormName = QStringLiteral("Orders");
     TFormModel form = InitForm(record->FormName, false);
@@ -50,7 +49,7 @@ void saveOrdersProject(const QString& file) {
     p.Connections.push_back(
         connection("Jet", "Data Source=\\a.mdb;Jet OLEDB:Database Password='x;y'", dctString));
     p.Connections.push_back(connection("Local", "\\orders.db", dctAccess));
-    ASSERT_TRUE(SaveProjectToFile(file, QString()));
+    ASSERT_TRUE(SaveProjectToFile(p, file, QString()));
 }
 
 TEST_F(CommandLineTest, NewThenInfo) {

@@ -18,12 +18,12 @@ const QStringList kNotAttached = {QStringLiteral("File Format: Invalid file form
 
 class RoleTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     RunResult run(const QString& program, const QStringList& args = {}) const {
         return runProgram(program, args, dir.path());
     }
     QString copy(const QString& name) const { return copyBinary(dir.filePath(QStringLiteral("bin")), name); }
     QTemporaryDir dir;
+    TAutoRunProject project;
 };
 
 TEST_F(RoleTest, TheVersionBlockIsAnElfSectionOfTheExecutable) {
@@ -86,10 +86,10 @@ TEST_F(RoleTest, StartActionsAndFormsDecideTheEndOfABuiltApplication) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetProject(c.withForm, false);
-        project().OnStartActions = c.start;
+        ResetProject(project, c.withForm, false);
+        project.OnStartActions = c.start;
         const QString exe = copy(QLatin1String(c.name));
-        ASSERT_TRUE(AppendProjectToExecutable(exe, QString()));
+        ASSERT_TRUE(AppendProjectToExecutable(project, exe, QString()));
         // A built application takes no commands: "info" is just an argument.
         const RunResult r = run(exe, {QStringLiteral("info"), exe});
         EXPECT_FALSE(r.crashed);

@@ -14,7 +14,6 @@ namespace {
 
 class BuildCommandTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     QString path(const QString& name) const { return dir.filePath(name); }
     RunResult run(const QString& program, const QStringList& args) const {
         return runProgram(program, args, dir.path());
@@ -24,12 +23,13 @@ class BuildCommandTest : public ::testing::Test {
     }
     // A desktop project with one form whose start actions end it at once.
     void saveExitingProject(const QString& file, const QString& appFileName = {}) {
-        ResetProject(true, false);
-        project().AppFileName = appFileName;
-        project().OnStartActions = {TAuAction{ctExit, {}, {}, {}, {}, false, 0, {}, {}}};
-        ASSERT_TRUE(SaveProjectToFile(file, QString()));
+        ResetProject(project, true, false);
+        project.AppFileName = appFileName;
+        project.OnStartActions = {TAuAction{ctExit, {}, {}, {}, {}, false, 0, {}, {}}};
+        ASSERT_TRUE(SaveProjectToFile(project, file, QString()));
     }
     QTemporaryDir dir;
+    TAutoRunProject project;
 };
 
 TEST_F(BuildCommandTest, BuildsBesideTheProjectOrWhereToldAndPrintsThePath) {

@@ -5,7 +5,6 @@
 #include "data/EngineTestSupport.h"
 #include "data/engine/DatasetObject.h"
 #include "data/engine/LiveDataSet.h"
-#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -557,8 +556,8 @@ TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheErro
                    "INSERT INTO customers VALUES (1, 'Smith', 2.5), (2, 'Jones', NULL), (3, 'Brown', 3)"});
     TDBConnectionData shop = test::connectionData("Shop", "Provider=SQLite;Data Source=" + file);
     shop.DBConnected = true;
-    project().Connections.push_back(shop);
-    OpenProjectConnections();
+    fixture.project.Connections.push_back(shop);
+    fixture.run.openConnections();
     TFormModel form = test::newForm("Data");
     TAuObject* q = test::addObject(*form.Root, otDBQuery, "Q");
     auto& block = static_cast<DBQueryBlock&>(*q->Block);
@@ -573,14 +572,14 @@ TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheErro
     TAuAction close = test::act(ctDataSet, "Q");
     close.OptionInt = 1;
     q->OnLeaveActions = {close, test::say("after close")};
-    auto window = std::make_unique<TAutoRunForm>();
+    auto window = std::make_unique<TAutoRunForm>(fixture.run);
     ASSERT_TRUE(window->loadModel(
         [&](TFormModel& m) {
             m = std::move(form);
             return true;
         },
         false));
-    Dataset& ds = datasetObjectOf(*window->findObject("Q"))->dataset();
+    Dataset& ds = datasetObjectOf(*window->session().findObject("Q"))->dataset();
     ASSERT_TRUE(ds.active()) << sink.messages.join('\n').toStdString();
     EXPECT_DOUBLE_EQ(ds.findField("Total")->asFloat(), 5.0);
     EXPECT_TRUE(ds.active());
@@ -596,7 +595,6 @@ TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheErro
     ASSERT_TRUE(ds.next());
     EXPECT_DOUBLE_EQ(ds.findField("Total")->asFloat(), 6.0);
     window.reset();
-    projectConnections().clear();
 }
 
 } // namespace

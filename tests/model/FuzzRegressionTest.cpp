@@ -1,7 +1,6 @@
 // Replays the inputs that once broke a reader: each must fail or load
 // cleanly, with its forms decodable or refused, and never crash.
 #include "model/ProjectFile.h"
-#include "model/ProjectOps.h"
 
 #include "support/TestSupport.h"
 
@@ -17,9 +16,11 @@ TEST(FuzzRegression, EveryKeptInputIsReadSafely) {
         test::RecordingSink sink;
         const QString file = corpus.filePath(name);
         for (bool attached : {false, true}) {
-            const bool loaded = attached ? LoadAttachedProject(file, {0, 0}) : LoadProjectFile(file);
+            TAutoRunProject project;
+            const bool loaded =
+                attached ? LoadAttachedProject(project, file, {0, 0}) : LoadProjectFile(project, file);
             if (loaded) {
-                for (const auto& form : project().Forms) {
+                for (const auto& form : project.Forms) {
                     TFormModel model;
                     ReadFormFromFile(*form, file, model);
                 }
@@ -27,6 +28,5 @@ TEST(FuzzRegression, EveryKeptInputIsReadSafely) {
                 EXPECT_FALSE(sink.messages.isEmpty()) << name.toStdString();
             }
         }
-        ResetProject(false, false);
     }
 }

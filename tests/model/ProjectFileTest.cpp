@@ -1,8 +1,8 @@
 #include "model/ProjectFile.h"
 #include "model/FileIo.h"
+#include "model/ObjectRecord.h"
 #include "model/ProjectOps.h"
 #include "model/StreamPrimitives.h"
-#include "model/ObjectRecord.h"
 #include "objects/containers/PanelBlock.h"
 
 #include "support/TestSupport.h"
@@ -38,9 +38,8 @@ TAuObject* addPanel(TAuObject& parent, const QString& name) {
 }
 
 // A project of three forms with nested panels, actions and a connection.
-void buildSampleProject() {
-    ResetProject(true, false);
-    TAutoRunProject& p = project();
+void buildSampleProject(TAutoRunProject& p) {
+    ResetProject(p, true, false);
     p.AppTitle = QStringLiteral("Orders");
     p.OnStartActions.push_back(TAuAction{ctShowForm, "Form2", "", "", "", false, 0, {}, {}});
     p.Connections.push_back(TDBConnectionData{"Database1", "\\orders.db", dctAccess, 15, false, false});
@@ -61,16 +60,16 @@ void buildSampleProject() {
 
 class ProjectFileTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     QString path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
+    TAutoRunProject project;
 };
 
 } // namespace
 
 TEST_F(ProjectFileTest, EmptyProjectHeaderBytes) {
-    ResetProject(true, false);
-    ASSERT_TRUE(SaveProjectToFile(path("a.qmkprj"), QString()));
+    ResetProject(project, true, false);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
     const QByteArray data = readFile(path("a.qmkprj"));
     QByteArray expected = bytes({0x9F, 0x1A, 0x07, 0x00, 0, 0, 0, 0, 11, 0, 0, 0});
     for (QChar c : QStringLiteral("Application"))
@@ -80,10 +79,10 @@ TEST_F(ProjectFileTest, EmptyProjectHeaderBytes) {
 }
 
 TEST_F(ProjectFileTest, SavedProjectLoadsBackAndSavesIdentically) {
-    buildSampleProject();
-    ASSERT_TRUE(SaveProjectToFile(path("a.qmkprj"), QString()));
-    ASSERT_TRUE(LoadProjectFile(path("a.qmkprj")));
-    const TAutoRunProject& p = project();
+    buildSampleProject(project);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
+    ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj")));
+    const TAutoRunProject& p = project;
     EXPECT_EQ(p.AppTitle, QStringLiteral("Orders"));
     ASSERT_EQ(p.Forms.size(), 3u);
     EXPECT_EQ(p.Forms[1]->FormName, QStringLiteral("Form2"));
@@ -94,14 +93,14 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackAndSavesIdentically) {
     EXPECT_EQ(p.AppIconFileStream.value_or(QByteArray()), QByteArray("icon-bytes"));
 
     // Saving again without opening a form copies every form stream as it was.
-    ASSERT_TRUE(SaveProjectToFile(path("b.qmkprj"), path("a.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, path("b.qmkprj"), path("a.qmkprj")));
     EXPECT_EQ(readFile(path("a.qmkprj")), readFile(path("b.qmkprj")));
     // Saving over the source itself works too.
-    ASSERT_TRUE(SaveProjectToFile(path("a.qmkprj"), path("a.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), path("a.qmkprj")));
     EXPECT_EQ(readFile(path("a.qmkprj")), readFile(path("b.qmkprj")));
 
     TFormModel form;
-    ASSERT_TRUE(ReadFormFromFile(*project().Forms[2], path("b.qmkprj"), form));
+    ASSERT_TRUE(ReadFormFromFile(*project.Forms[2], path("b.qmkprj"), form));
     EXPECT_EQ(form.Settings.Caption, QStringLiteral("Form3"));
     ASSERT_EQ(form.Root->Objects.size(), 1u);
     EXPECT_EQ(form.Root->Objects[0]->Objects[0]->ObjectName, QStringLiteral("Panel1"));
@@ -114,12 +113,12 @@ TEST_F(ProjectFileTest, HeaderTitleAndType) {
         const char* expected;
     } cases[] = {{100, nullptr}, {101, "[Too Long]"}, {0, ""}};
     for (const auto& c : cases) {
-        ResetProject(true, true);
-        project().AppTitle = QString(c.length, QChar('t'));
-        ASSERT_TRUE(SaveProjectToFile(path("h.qmkprj"), QString()));
+        ResetProject(project, true, true);
+        project.AppTitle = QString(c.length, QChar('t'));
+        ASSERT_TRUE(SaveProjectToFile(project, path("h.qmkprj"), QString()));
         QString title;
         EXPECT_EQ(ReadProjectFileHeader(path("h.qmkprj"), title), 1);
-        EXPECT_EQ(title, c.expected ? QString::fromLatin1(c.expected) : project().AppTitle);
+        EXPECT_EQ(title, c.expected ? QString::fromLatin1(c.expected) : project.AppTitle);
         QString given = QStringLiteral("kept");
         ReadProjectFileHeader(path("h.qmkprj"), given);
         EXPECT_EQ(given, QStringLiteral("kept"));
@@ -131,8 +130,8 @@ TEST_F(ProjectFileTest, HeaderTitleAndType) {
 }
 
 TEST_F(ProjectFileTest, RefusesForeignNewerAndDamagedFiles) {
-    ResetProject(true, false);
-    ASSERT_TRUE(SaveProjectToFile(path("a.qmkprj"), QString()));
+    ResetProject(project, true, false);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
     const QByteArray good = readFile(path("a.qmkprj"));
     const int titleEnd = 12 + 2 * 11;
     const int recordVersion = titleEnd + 4 + 12;
@@ -161,7 +160,7 @@ TEST_F(ProjectFileTest, RefusesForeignNewerAndDamagedFiles) {
     for (const auto& c : cases) {
         writeFile(path("bad.qmkprj"), c.data);
         RecordingSink sink;
-        EXPECT_FALSE(LoadProjectFile(path("bad.qmkprj"))) << c.name;
+        EXPECT_FALSE(LoadProjectFile(project, path("bad.qmkprj"))) << c.name;
         ASSERT_EQ(sink.messages.size(), 1) << c.name;
         EXPECT_TRUE(sink.messages[0].startsWith(QString::fromLatin1(c.message)))
             << c.name << ": " << sink.messages[0].toStdString();
@@ -192,54 +191,54 @@ TEST_F(ProjectFileTest, VersionZeroRecordGetsDefaultsAndIsSavedAsVersionOne) {
     w.writeI32(0);     // forms
     writeFile(path("old.qmkprj"), w.data());
 
-    project().SecurityTitle = QStringLiteral("stale");
-    ASSERT_TRUE(LoadProjectFile(path("old.qmkprj")));
-    const TAutoRunProject& p = project();
+    project.SecurityTitle = QStringLiteral("stale");
+    ASSERT_TRUE(LoadProjectFile(project, path("old.qmkprj")));
+    const TAutoRunProject& p = project;
     EXPECT_EQ(p.SecurityTitle,
               QStringLiteral("Please input your user name, password or authentication code."));
     EXPECT_EQ(p.SplashScreenTime, 3000);
     EXPECT_EQ(p.WebPort, 9000u);
     EXPECT_EQ(p.AppFileVersionBuild, 2);
-    ASSERT_TRUE(SaveProjectToFile(path("new.qmkprj"), path("old.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, path("new.qmkprj"), path("old.qmkprj")));
     const QByteArray saved = readFile(path("new.qmkprj"));
     EXPECT_EQ(saved.mid(12 + 2 + 4 + 12, 4), bytes({1, 0, 0, 0})); // title "x"
 }
 
 TEST_F(ProjectFileTest, FailedSaveLeavesThePreviousFile) {
-    buildSampleProject();
-    ASSERT_TRUE(SaveProjectToFile(path("a.qmkprj"), QString()));
+    buildSampleProject(project);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
     const QByteArray before = readFile(path("a.qmkprj"));
     // A form that is neither in memory nor in a source cannot be written.
-    project().Forms[0]->FormInfoData.reset();
+    project.Forms[0]->FormInfoData.reset();
     RecordingSink sink;
-    EXPECT_FALSE(SaveProjectToFile(path("a.qmkprj"), QString()));
+    EXPECT_FALSE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
     EXPECT_EQ(sink.messages, QStringList{"Error: System Error, \"OrgStream\" Error!"});
     EXPECT_EQ(readFile(path("a.qmkprj")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.qmkprj"});
 
     RecordingSink sink2;
-    buildSampleProject();
-    EXPECT_FALSE(SaveProjectToFile(path("no/such/folder/a.qmkprj"), QString()));
+    buildSampleProject(project);
+    EXPECT_FALSE(SaveProjectToFile(project, path("no/such/folder/a.qmkprj"), QString()));
     ASSERT_EQ(sink2.messages.size(), 1);
     EXPECT_TRUE(sink2.messages[0].contains("/104)."));
 }
 
 TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
-    buildSampleProject();
-    ASSERT_TRUE(SaveProjectToFile(path("a.qmkprj"), QString()));
-    ASSERT_TRUE(LoadProjectFile(path("a.qmkprj")));
-    const int32_t filePosition = project().Forms[1]->Position;
-    const int32_t objects = project().Forms[1]->WebFormObjectsPosition;
-    const int32_t actions = project().Forms[1]->WebFormActionsPosition;
+    buildSampleProject(project);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
+    ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj")));
+    const int32_t filePosition = project.Forms[1]->Position;
+    const int32_t objects = project.Forms[1]->WebFormObjectsPosition;
+    const int32_t actions = project.Forms[1]->WebFormActionsPosition;
 
     writeFile(path("app"), QByteArray(1000, 'E'));
-    ASSERT_TRUE(AppendProjectToExecutable(path("app"), path("a.qmkprj")));
+    ASSERT_TRUE(AppendProjectToExecutable(project, path("app"), path("a.qmkprj")));
     const QByteArray exe = readFile(path("app"));
     EXPECT_EQ(exe.left(1000), QByteArray(1000, 'E'));
     EXPECT_EQ(exe.right(4), bytes({0xE8, 0x03, 0, 0}));
 
-    ASSERT_TRUE(LoadAttachedProject(path("app")));
-    const TFormData& f = *project().Forms[1];
+    ASSERT_TRUE(LoadAttachedProject(project, path("app")));
+    const TFormData& f = *project.Forms[1];
     EXPECT_NE(f.Position, filePosition);
     EXPECT_EQ(f.WebFormObjectsPosition, objects);
     EXPECT_EQ(f.WebFormActionsPosition, actions);
@@ -247,7 +246,7 @@ TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
     TFormModel form;
     ASSERT_TRUE(ReadFormFromFile(f, path("app"), form));
     EXPECT_EQ(form.Settings.Caption, QStringLiteral("Form2"));
-    EXPECT_EQ(project().OnStartActions.size(), 1u);
+    EXPECT_EQ(project.OnStartActions.size(), 1u);
 }
 
 TEST_F(ProjectFileTest, ExecutableWithoutAttachedProject) {
@@ -256,7 +255,7 @@ TEST_F(ProjectFileTest, ExecutableWithoutAttachedProject) {
     for (const QByteArray& data : tails) {
         writeFile(path("plain"), data);
         RecordingSink sink;
-        EXPECT_FALSE(LoadAttachedProject(path("plain"), {0, 0}));
+        EXPECT_FALSE(LoadAttachedProject(project, path("plain"), {0, 0}));
         EXPECT_EQ(sink.messages, QStringList{"File Format: Invalid file format."});
     }
 }

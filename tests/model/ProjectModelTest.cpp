@@ -121,8 +121,9 @@ TEST(Naming, TakesTheSmallestFreeNumber) {
 }
 
 TEST(ResetProject, WebProjectWithAFirstForm) {
-    ResetProject(true, true);
-    const TAutoRunProject& p = project();
+    TAutoRunProject project;
+    ResetProject(project, true, true);
+    const TAutoRunProject& p = project;
     ASSERT_EQ(p.Forms.size(), 1u);
     EXPECT_EQ(p.Forms[0]->FormName, QStringLiteral("Form1"));
     EXPECT_EQ(p.AppTitle, QStringLiteral("Web Application"));
@@ -130,9 +131,9 @@ TEST(ResetProject, WebProjectWithAFirstForm) {
     EXPECT_EQ(p.WebSessionTimeout, 10);
     EXPECT_TRUE(p.Forms[0]->FormInfoData.has_value());
     EXPECT_EQ(p.Forms[0]->WebFormColor, clWhite);
-    ResetProject(false, false);
-    EXPECT_TRUE(project().Forms.empty());
-    EXPECT_EQ(project().AppTitle, QStringLiteral("Application"));
+    ResetProject(project, false, false);
+    EXPECT_TRUE(project.Forms.empty());
+    EXPECT_EQ(project.AppTitle, QStringLiteral("Application"));
 }
 
 TEST(ObjectIndex, MirrorsTheTree) {

@@ -31,14 +31,13 @@ QStringList messages(const RunResult& r) {
 class RunTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(beacon.listen()); }
-    void TearDown() override { ResetProject(false, false); }
 
     // A project whose main form holds a few objects and ends the run from
     // its OnShow list: the run ends only if the form is shown.
     void makeProject(const TAuActions& mainShow, const TAuActions& start = {}) {
-        ResetProject(false, false);
-        project().AppTitle = QStringLiteral("Shop");
-        project().OnStartActions = start;
+        ResetProject(project, false, false);
+        project.AppTitle = QStringLiteral("Shop");
+        project.OnStartActions = start;
         TFormModel main = newForm(QStringLiteral("Main"));
         main.Settings.Width = 320;
         main.Settings.Height = 200;
@@ -48,21 +47,21 @@ class RunTest : public ::testing::Test {
         addObject(*panel, otStandardButton, QStringLiteral("Ok"), {10, 10, 75, 25});
         addObject(*panel, otSimpleText, QStringLiteral("Total"), {10, 50, 75, 17});
         addObject(*main.Root, otEdit, QStringLiteral("Name"), {8, 140, 120, 21});
-        addProjectForm(QStringLiteral("Main"), main);
+        addProjectForm(project, QStringLiteral("Main"), main);
         TFormModel other = newForm(QStringLiteral("Other"));
         other.Settings.Width = 200;
         other.Settings.Height = 120;
         dynamic_cast<PanelBlock&>(*other.Root->Block).Color = 0x0000FF00; // lime
-        addProjectForm(QStringLiteral("Other"), other);
+        addProjectForm(project, QStringLiteral("Other"), other);
     }
     QString saveProject() {
         const QString file = dir.filePath(QStringLiteral("shop.qmkprj"));
-        EXPECT_TRUE(SaveProjectToFile(file, QString()));
+        EXPECT_TRUE(SaveProjectToFile(project, file, QString()));
         return file;
     }
     QString buildApplication(const QString& name) {
         const QString exe = copyBinary(dir.filePath(QStringLiteral("bin")), name);
-        EXPECT_TRUE(AppendProjectToExecutable(exe, QString()));
+        EXPECT_TRUE(AppendProjectToExecutable(project, exe, QString()));
         return exe;
     }
     RunResult run(const QString& program, const QStringList& args) const {
@@ -75,6 +74,7 @@ class RunTest : public ::testing::Test {
     }
 
     QApplication& app = guiApp();
+    TAutoRunProject project;
     QTemporaryDir dir;
     QWidget designerWindow;
     DesignerBeacon beacon{&designerWindow};

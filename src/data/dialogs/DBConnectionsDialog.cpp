@@ -5,8 +5,6 @@
 #include "data/engine/ConnectionString.h"
 #include "model/Messages.h"
 #include "model/RoleState.h"
-#include "runtime/ProjectConnections.h"
-#include "runtime/RuntimeHost.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -361,7 +359,7 @@ bool DBConnectionsForm::datasetsAttached(const DBConnection& connection) const {
 }
 
 ActionHost& DBConnectionsForm::host() const {
-    return m_context.host ? *m_context.host : runtimeActionHost();
+    return m_context.host ? *m_context.host : m_desktopHost;
 }
 
 void DBConnectionsForm::add() {

@@ -7,6 +7,7 @@
 #include "actions/ActionHost.h"
 #include "data/engine/DBConnection.h"
 #include "model/Records.h"
+#include "platform/DesktopHost.h"
 
 #include <QDialog>
 #include <functional>
@@ -35,11 +36,11 @@ struct DBConnectionsContext {
     // is disabled while the selected connection is connected.
     std::function<void(DBConnection&)> openTables;
     // File dialogs and the desktop's handler for a new data link file; unset:
-    // the desktop runtime's host.
+    // a desktop host of the dialog's own.
     ActionHost* host = nullptr;
     // The connections the project saves, kept equal to the list after every
     // change; nullptr keeps none.
-    std::vector<TDBConnectionData>* stored = &project().Connections;
+    std::vector<TDBConnectionData>* stored = nullptr;
 };
 
 class DBConnectionsForm final : public QDialog {
@@ -93,6 +94,7 @@ class DBConnectionsForm final : public QDialog {
 
     DBConnectionList& m_connections;
     DBConnectionsContext m_context;
+    mutable DesktopHost m_desktopHost;
     bool m_changed = false;
 
     QTreeWidget* m_list;

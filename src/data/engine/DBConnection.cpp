@@ -170,6 +170,17 @@ std::size_t DBConnection::openDatasetCount() const {
         std::count_if(m_bound.begin(), m_bound.end(), [](const Dataset* d) { return d->active(); }));
 }
 
+std::vector<TDBConnectionData> StoredConnections(const DBConnectionList& list) {
+    std::vector<TDBConnectionData> stored;
+    stored.reserve(list.size());
+    for (const auto& connection : list) {
+        stored.push_back(connection->data());
+        // A provider may have dropped the connection since it was opened.
+        stored.back().DBConnected = connection->connected();
+    }
+    return stored;
+}
+
 DBConnection* GetDBConnectionFromName(const DBConnectionList& list, const QString& name) {
     for (const auto& c : list)
         if (c->name() == name) return c.get();

@@ -80,6 +80,10 @@ class DBConnection {
 
 using DBConnectionList = std::vector<std::unique_ptr<DBConnection>>;
 
+// What the project stores for a live list: each connection's setting with its
+// connected state at this moment, which the project writer stores.
+std::vector<TDBConnectionData> StoredConnections(const DBConnectionList& list);
+
 // The first connection whose name equals `name` exactly; nullptr when none.
 DBConnection* GetDBConnectionFromName(const DBConnectionList& list, const QString& name);
 QStringList GetDBConnectionNames(const DBConnectionList& list);

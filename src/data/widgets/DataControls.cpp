@@ -1,6 +1,5 @@
 #include "data/widgets/DataControls.h"
 
-#include "actions/ActionForm.h"
 #include "actions/ActionHost.h"
 #include "actions/Dispatcher.h"
 #include "data/objects/DBListBlocks.h"
@@ -422,10 +421,8 @@ void attachPopMenu(ObjectControl& control, QWidget* source, QWidget* origin, QMe
 // The file dialogs of the form's action host; Qt's own where the control
 // has no action host (the designer).
 QString chooseFile(ObjectControl& control, const QString& filter) {
-    if (auto* actionForm = dynamic_cast<ActionForm*>(&control.form()))
-        return actionForm->host()
-            .fileDialog(FileDialogKind::Open, filter, QString(), QString())
-            .value_or(QString());
+    if (ActionHost* host = control.form().actionHost())
+        return host->fileDialog(FileDialogKind::Open, filter, QString(), QString()).value_or(QString());
     return QFileDialog::getOpenFileName(control.widget(), QString(), QString(), filter);
 }
 

@@ -1,9 +1,9 @@
 #include "model/json/ProjectJson.h"
 
+#include "model/KindTable.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/json/JsonCodec.h"
-#include "model/KindTable.h"
 
 #include <QJsonDocument>
 #include <array>
@@ -274,8 +274,7 @@ void projectFrom(const QJsonValue& v, TAutoRunProject& p) {
 
 } // namespace
 
-bool ProjectToJson(const QString& projectFile, QByteArray& json) {
-    const TAutoRunProject& p = project();
+bool ProjectToJson(const TAutoRunProject& p, const QString& projectFile, QByteArray& json) {
     QJsonObject root = projectJson(p);
     QJsonArray forms;
     for (const auto& record : p.Forms) {
@@ -288,7 +287,7 @@ bool ProjectToJson(const QString& projectFile, QByteArray& json) {
     return true;
 }
 
-bool ProjectFromJson(const QByteArray& json, QString& error) {
+bool ProjectFromJson(TAutoRunProject& project, const QByteArray& json, QString& error) {
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError) {
@@ -304,8 +303,8 @@ bool ProjectFromJson(const QByteArray& json, QString& error) {
         error = failure.message;
         return false;
     }
-    ResetProject(false, false);
-    project() = std::move(built);
+    ResetProject(project, false, false);
+    project = std::move(built);
     return true;
 }
 
