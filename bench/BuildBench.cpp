@@ -8,6 +8,7 @@
 #include "BenchProject.h"
 #include "build/Compile.h"
 #include "model/KindTable.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 
@@ -33,11 +34,11 @@ constexpr int kObjectsPerForm = 300;
 constexpr int kRuns = 7;
 
 // The benchmark's forms, stored into the project as the designer stores them.
-void addForms(TAutoRunProject& project) {
+void addForms(TAutoRunProject& project, MessageSink& messages) {
     for (TFormModel& form : bench::makeForms(kForms, kObjectsPerForm)) {
         auto record = std::make_unique<TFormData>();
         record->FormName = form.Settings.Caption;
-        if (!StoreFormData(*record, form)) std::abort();
+        if (!StoreFormData(*record, form, messages)) std::abort();
         project.Forms.push_back(std::move(record));
     }
 }
@@ -103,8 +104,10 @@ int main() {
     TAutoRunProject project;
     project.AppTitle = QStringLiteral("Build benchmark");
     project.AppIconFileStream = iconFile();
-    addForms(project);
-    if (!SaveProjectToFile(project, projectFile, QString()) || !LoadProjectFile(project, projectFile))
+    StderrMessageSink messages;
+    addForms(project, messages);
+    if (!SaveProjectToFile(project, projectFile, QString(), messages) ||
+        !LoadProjectFile(project, projectFile, messages))
         std::abort();
 
     BuildOptions options;
@@ -113,7 +116,7 @@ int main() {
     options.templateExecutable = program;
     BuildHost headless;
     const double build = best([&] {
-        if (!Compile(project, options, headless)) std::abort();
+        if (!Compile(project, options, headless, messages)) std::abort();
     });
 
     const QString copies = dir.filePath(QStringLiteral("copies"));

@@ -6,6 +6,7 @@
 #include "BenchProject.h"
 #include "model/FileIo.h"
 #include "model/KindTable.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 
@@ -48,23 +49,24 @@ int main() {
     std::vector<TFormModel> forms = bench::makeForms(kForms, kObjectsPerForm);
 
     TAutoRunProject project;
+    StderrMessageSink messages;
     for (int f = 0; f < kForms; ++f)
         project.Forms.push_back(std::make_unique<TFormData>());
 
     const double save = best([&] {
         for (int f = 0; f < kForms; ++f)
-            StoreFormData(*project.Forms[size_t(f)], forms[size_t(f)]);
-        if (!SaveProjectToFile(project, file, QString())) std::abort();
+            StoreFormData(*project.Forms[size_t(f)], forms[size_t(f)], messages);
+        if (!SaveProjectToFile(project, file, QString(), messages)) std::abort();
     });
     QByteArray bytes;
     int error = 0;
     fileio::readAll(file, bytes, error);
 
     const double load = best([&] {
-        if (!LoadProjectFile(project, file)) std::abort();
+        if (!LoadProjectFile(project, file, messages)) std::abort();
         for (const auto& form : project.Forms) {
             TFormModel model;
-            if (!ReadFormFromFile(*form, file, model)) std::abort();
+            if (!ReadFormFromFile(*form, file, model, messages)) std::abort();
         }
     });
 

@@ -13,31 +13,22 @@ using namespace dovetrel;
 
 namespace {
 
-class SilentSink final : public MessageSink {
-  public:
-    MessageAnswer show(const QString&, const QString&, MessageIcon, MessageButtons,
-                       MessageAnswer defaultAnswer) override {
-        return defaultAnswer;
-    }
-};
-
 QString scratchFile() {
     static const QString path = QStringLiteral("/dev/shm/dovetrel-fuzz-%1").arg(::getpid());
     return path;
 }
 
-void decodeForms(const TAutoRunProject& project, const QString& file) {
+void decodeForms(const TAutoRunProject& project, const QString& file, MessageSink& messages) {
     for (const auto& form : project.Forms) {
         TFormModel model;
-        ReadFormFromFile(*form, file, model);
+        ReadFormFromFile(*form, file, model, messages);
     }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink sink;
-    setMessageSink(&sink);
+    QuietMessageSink quiet;
     const QString file = scratchFile();
     {
         QFile f(file);
@@ -45,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     TAutoRunProject project;
-    if (LoadProjectFile(project, file)) decodeForms(project, file);
-    if (LoadAttachedProject(project, file, {0, 0})) decodeForms(project, file);
+    if (LoadProjectFile(project, file, quiet)) decodeForms(project, file, quiet);
+    if (LoadAttachedProject(project, file, quiet, {0, 0})) decodeForms(project, file, quiet);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "actions/CommandSupport.h"
 
 #include "actions/ActionHost.h"
+#include "actions/RunContext.h"
 #include "model/RoleState.h"
 #include "platform/ProjectPaths.h"
 
@@ -22,8 +23,12 @@ bool runsOrPreviews() {
     return !roleState().DesignerRole || roleState().Preview;
 }
 
-QString resolvedPath(const QString& path) {
-    return IsProjectRelativePath(path) ? JoinProjectPath(GetProjectFolder(false), path) : path;
+QString resolvedPath(RunContext& run, const QString& path) {
+    return IsProjectRelativePath(path) ? JoinProjectPath(GetProjectFolder(&run.messages()), path) : path;
+}
+
+QString resolvedPath(ActionForm& form, const QString& path) {
+    return resolvedPath(form.run(), path);
 }
 
 } // namespace dovetrel

@@ -8,6 +8,7 @@
 namespace dovetrel {
 
 class ActionHost;
+class RunContext;
 
 // The variable named on the form: an otSimpleText object's block, or
 // nullptr when the name finds no object or one of another kind.
@@ -19,7 +20,9 @@ ActionHost* hostOf(ActionForm* form);
 // A built application, or the designer while it previews a form.
 bool runsOrPreviews();
 
-// A path beginning with "\" lies below the project folder.
-QString resolvedPath(const QString& path);
+// A path beginning with "\" lies below the project folder; where the
+// designer has no folder yet, the run's sink hears of it.
+QString resolvedPath(ActionForm& form, const QString& path);
+QString resolvedPath(RunContext& run, const QString& path);
 
 } // namespace dovetrel

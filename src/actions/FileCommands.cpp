@@ -4,6 +4,7 @@
 #include "actions/ControlViews.h"
 #include "actions/IniFile.h"
 #include "actions/PropertyTable.h"
+#include "actions/RunContext.h"
 #include "actions/UserRegistry.h"
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
@@ -134,8 +135,8 @@ bool loadSave(ActionForm* form, TAuObject& x, const QString& property, const QSt
     case otScrollBox:
         if (property != QLatin1String("[Objects]")) return false;
         if (save)
-            SaveChildObjects(x, file);
-        else if (LoadChildObjects(x, file))
+            SaveChildObjects(x, file, form->run().messages());
+        else if (LoadChildObjects(x, file, form->run().messages()))
             if (FormControls* controls = formControls(form)) controls->childObjectsReplaced(x);
         return false;
     case otImage: {
@@ -251,7 +252,7 @@ bool loadSaveCommand(ActionForm* form, const TAuAction& a, bool save) {
     if (!x || !x->Block || x->Block->kind() != x->ObjectType) return false;
     TAuValue name;
     if (!GetAuObjectValue(form, a.Param2, a.Param4, name) || name.Id != vidString) return false;
-    if (loadSave(form, *x, a.Param3.trimmed(), resolvedPath(name.StringValue), save) && x->Control)
+    if (loadSave(form, *x, a.Param3.trimmed(), resolvedPath(*form, name.StringValue), save) && x->Control)
         x->Control->modelChanged();
     return true;
 }
@@ -269,20 +270,20 @@ bool loadObjects(ActionForm* form, const TAuAction& a) {
     if (!container || (container->ObjectType != otPanel && container->ObjectType != otGroupBox &&
                        container->ObjectType != otScrollBox))
         return false;
-    const QString file = resolvedPath(a.Param1);
+    const QString file = resolvedPath(*form, a.Param1);
     if (!QFileInfo(file).isFile()) return false;
-    if (LoadChildObjects(*container, file))
+    if (LoadChildObjects(*container, file, form->run().messages()))
         if (FormControls* controls = formControls(form)) controls->childObjectsReplaced(*container);
     return true;
 }
 
 // --- FileAndDir ------------------------------------------------------------------------
 
-void specialFolder(SimpleTextBlock& x) {
+void specialFolder(ActionForm& form, SimpleTextBlock& x) {
     x.BooleanValue = false;
     const QString token = x.StringValue.trimmed().toLower();
     if (token == QLatin1String("[appdir]")) {
-        x.StringValue = GetProjectFolder(false);
+        x.StringValue = GetProjectFolder(&form.run().messages());
         x.BooleanValue = QFileInfo(x.StringValue).isDir();
         return;
     }
@@ -337,9 +338,9 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
-void copyEntry(SimpleTextBlock& x, const QString& source, const SimpleTextBlock& y) {
+void copyEntry(ActionForm& form, SimpleTextBlock& x, const QString& source, const SimpleTextBlock& y) {
     x.BooleanValue = false;
-    const QString targetFolder = withoutTrailingSeparators(resolvedPath(y.StringValue));
+    const QString targetFolder = withoutTrailingSeparators(resolvedPath(form, y.StringValue));
     if (!QFileInfo(targetFolder).isDir()) return;
     const QFileInfo from(withoutTrailingSeparators(source));
     const QString target = targetFolder + u'/' + from.fileName();
@@ -406,10 +407,10 @@ bool fileAndDir(ActionForm* form, const TAuAction& a) {
     SimpleTextBlock* x = variableBlock(form, a.Param1);
     if (!x || a.OptionInt < 0 || a.OptionInt > 20) return false;
     if (a.OptionInt == 0) {
-        specialFolder(*x);
+        specialFolder(*form, *x);
         return true;
     }
-    const QString path = resolvedPath(x->StringValue);
+    const QString path = resolvedPath(*form, x->StringValue);
     switch (a.OptionInt) {
     case 1:
         x->BooleanValue = !path.isEmpty() && QDir().mkpath(path);
@@ -431,7 +432,7 @@ bool fileAndDir(ActionForm* form, const TAuAction& a) {
         return true;
     case 8:
         if (SimpleTextBlock* y = variableBlock(form, a.Param2)) {
-            copyEntry(*x, path, *y);
+            copyEntry(*form, *x, path, *y);
             return true;
         }
         return false;

@@ -11,7 +11,7 @@ RunContext::RunContext(const TAutoRunProject& project, ActionHost& host, Message
 void RunContext::openConnections() {
     m_connections.clear();
     for (const TDBConnectionData& stored : m_project.Connections) {
-        m_connections.push_back(std::make_unique<data::DBConnection>(stored));
+        m_connections.push_back(std::make_unique<data::DBConnection>(stored, m_messages));
         if (stored.DBConnected) m_connections.back()->DoOpen(data::kMessageBoxes);
     }
 }

@@ -6,6 +6,7 @@
 // once a run has started, may be shared by runs on other threads.
 #pragma once
 
+#include "actions/PropertyTable.h"
 #include "data/engine/DBConnection.h"
 #include "model/Records.h"
 
@@ -51,6 +52,8 @@ class RunContext {
     ActionForm* mainForm = nullptr;
     // Set by Exit: the start list ends here and the running forms close.
     bool stop = false;
+    // The property rows the run's actions have named.
+    PropertyRowCache propertyRows;
 
   private:
     void runProjectList(const TAuActions& list, bool untilStopped);

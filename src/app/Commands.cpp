@@ -82,7 +82,7 @@ QString connectionTypeName(TDBConnectionType type) {
     return QStringLiteral("unknown");
 }
 
-int newProject(const QStringList& args) {
+int newProject(const QStringList& args, MessageSink& messages) {
     const QString synopsis = QStringLiteral("new FILE.qmkprj [--web] [--title TEXT]");
     QString file;
     QString title;
@@ -103,15 +103,15 @@ int newProject(const QStringList& args) {
     }
     if (file.isEmpty()) return usage(synopsis);
     TAutoRunProject project;
-    ResetProject(project, true, web);
+    ResetProject(project, true, web, messages);
     if (titled) project.AppTitle = title;
-    return SaveProjectToFile(project, file, QString()) ? 0 : kFailed;
+    return SaveProjectToFile(project, file, QString(), messages) ? 0 : kFailed;
 }
 
-int projectInfo(const QStringList& args) {
+int projectInfo(const QStringList& args, MessageSink& messages) {
     if (args.size() != 1) return usage(QStringLiteral("info FILE.qmkprj"));
     TAutoRunProject p;
-    if (!LoadProjectFile(p, args[0])) return kFailed;
+    if (!LoadProjectFile(p, args[0], messages)) return kFailed;
     out(QStringLiteral("Title: ") + p.AppTitle);
     out(QStringLiteral("Type: ") + (p.isWeb() ? QStringLiteral("web") : QStringLiteral("desktop")));
     out(QStringLiteral("Forms: %1").arg(p.Forms.size()));
@@ -137,11 +137,11 @@ FileKind kindOf(const QString& file) {
 }
 
 // The system's reason for a failed read or write of a file other than a project.
-void fileFailed(const QString& file, int error) {
-    ShowErrorBox(QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
+void fileFailed(MessageSink& messages, const QString& file, int error) {
+    ShowErrorBox(messages, QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
 }
 
-int convert(const QStringList& args) {
+int convert(const QStringList& args, MessageSink& messages) {
     const QString synopsis =
         QStringLiteral("convert IN OUT  (.qmkprj to .qmkprj or .json, .json to .qmkprj)");
     if (args.size() != 2) return usage(synopsis);
@@ -153,19 +153,22 @@ int convert(const QStringList& args) {
     TAutoRunProject project;
     if (from == FileKind::Project && to == FileKind::Project) {
         // The form streams stay in the input file; saving copies them from there.
-        return LoadProjectFile(project, in) && SaveProjectToFile(project, target, in) ? 0 : kFailed;
+        return LoadProjectFile(project, in, messages) && SaveProjectToFile(project, target, in, messages)
+                   ? 0
+                   : kFailed;
     }
     if (from == FileKind::Project && to == FileKind::Json) {
         QByteArray json;
-        if (!LoadProjectFile(project, in) || !ProjectToJson(project, in, json)) return kFailed;
+        if (!LoadProjectFile(project, in, messages) || !ProjectToJson(project, in, json, messages))
+            return kFailed;
         if (fileio::writeAtomically(target, json, error)) return 0;
-        fileFailed(target, error);
+        fileFailed(messages, target, error);
         return kFailed;
     }
     if (from == FileKind::Json && to == FileKind::Project) {
         QByteArray json;
         if (!fileio::readAll(in, json, error)) {
-            fileFailed(in, error);
+            fileFailed(messages, in, error);
             return kFailed;
         }
         QString refusal;
@@ -173,7 +176,7 @@ int convert(const QStringList& args) {
             err(in + QStringLiteral(": ") + refusal);
             return kFailed;
         }
-        return SaveProjectToFile(project, target, QString()) ? 0 : kFailed;
+        return SaveProjectToFile(project, target, QString(), messages) ? 0 : kFailed;
     }
     return usage(synopsis);
 }
@@ -208,7 +211,7 @@ void printHelp() {
         "Messages go to stderr as \"caption: text\". Exit status: 0 success, 1 failure, 2 wrong usage."));
 }
 
-std::optional<int> runCommand(const QStringList& arguments) {
+std::optional<int> runCommand(const QStringList& arguments, MessageSink& messages) {
     if (arguments.isEmpty()) return std::nullopt;
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
@@ -217,12 +220,12 @@ std::optional<int> runCommand(const QStringList& arguments) {
         return 0;
     }
     if (command == QStringLiteral("--version")) return printVersion();
-    if (command == QStringLiteral("new")) return newProject(rest);
-    if (command == QStringLiteral("info")) return projectInfo(rest);
-    if (command == QStringLiteral("convert")) return convert(rest);
-    if (command == QStringLiteral("build")) return buildCommand(rest);
+    if (command == QStringLiteral("new")) return newProject(rest, messages);
+    if (command == QStringLiteral("info")) return projectInfo(rest, messages);
+    if (command == QStringLiteral("convert")) return convert(rest, messages);
+    if (command == QStringLiteral("build")) return buildCommand(rest, messages);
     if (command == QStringLiteral("run")) return runProject(rest);
-    if (command == QStringLiteral("render")) return renderForm(rest);
+    if (command == QStringLiteral("render")) return renderForm(rest, messages);
     return std::nullopt;
 }
 

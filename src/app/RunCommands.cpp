@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <cstdio>
 
 namespace dovetrel::app {
@@ -25,15 +24,14 @@ namespace {
 
 // The role state of a built application whose executable is the project
 // file: form streams are read from it and its folder is the program folder.
-bool openAsRuntime(const QString& file, DesktopRun& app) {
+bool openAsRuntime(const QString& file, TAutoRunProject& project, MessageSink& messages) {
     const QFileInfo info(file);
     RoleState& state = roleState();
     state.DesignerRole = false;
     state.Preview = false;
     state.ProjectFileName = info.absoluteFilePath();
     state.ProgramFolder = info.absolutePath();
-    app.run.projectFile = state.ProjectFileName;
-    return LoadProjectFile(app.project, state.ProjectFileName, false);
+    return LoadProjectFile(project, state.ProjectFileName, messages, false);
 }
 
 } // namespace
@@ -62,18 +60,19 @@ int runProject(const QStringList& args) {
                 .arg(reason));
         return kFailed;
     }
-    installGuiMessageSink();
-    DesktopRun app(messageSink());
+    GuiMessageSink messages;
+    DesktopRun app(messages);
     RuntimeStart start = RuntimeStart::Failed;
-    if (openAsRuntime(args.first(), app))
+    app.run.projectFile = QFileInfo(args.first()).absoluteFilePath();
+    if (openAsRuntime(args.first(), app.project, messages))
         start = StartProject(app);
     else
-        showMessage(QStringLiteral("Error"),
+        showMessage(messages, QStringLiteral("Error"),
                     QStringLiteral("Failed to load data. The application terminated."), MessageIcon::Error);
     return RunApplication(start, app, args.mid(1));
 }
 
-int renderForm(const QStringList& args) {
+int renderForm(const QStringList& args, MessageSink& messages) {
     const QString synopsis = QStringLiteral("render FILE.qmkprj [--form NAME] [--size WxH] -o OUT.png");
     QString file, formName, output;
     QSize size;
@@ -99,9 +98,8 @@ int renderForm(const QStringList& args) {
         }
     }
     if (file.isEmpty() || output.isEmpty()) return usage(synopsis);
-    DesktopRun app(messageSink());
-    if (!openAsRuntime(file, app)) return kFailed;
-    const TAutoRunProject& project = app.project;
+    TAutoRunProject project;
+    if (!openAsRuntime(file, project, messages)) return kFailed;
     const int index = formName.isNull() ? 0 : findProjectForm(project, formName);
     if (project.Forms.empty() || index < 0) {
         err(formName.isNull()
@@ -110,13 +108,15 @@ int renderForm(const QStringList& args) {
         return kFailed;
     }
     // A web application shows no error boxes, not even in a rendering.
-    WebMessageSink webMessages(messageSink());
-    if (project.isWeb()) setMessageSink(&webMessages);
-    const auto restoreMessages = qScopeGuard([] { setMessageSink(nullptr); });
+    WebMessageSink webMessages(messages);
+    MessageSink& formMessages = project.isWeb() ? static_cast<MessageSink&>(webMessages) : messages;
+    DesktopHost host(formMessages);
+    RunContext run(project, host, formMessages);
+    run.projectFile = roleState().ProjectFileName;
     // Data forms show their records: connections saved as connected open,
     // as they do when the application starts.
-    app.run.openConnections();
-    TAutoRunForm window(app.run);
+    run.openConnections();
+    TAutoRunForm window(run);
     window.setRunsActions(false);
     if (!LoadFormData(*project.Forms[size_t(index)], window, false)) return kFailed;
     if (size.isValid()) window.setFixedSize(size);

@@ -211,7 +211,7 @@ QString DesktopIconFileName(const QString& outputFile) {
     return outputFile + QStringLiteral(".png");
 }
 
-bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host) {
+bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host, MessageSink& messages) {
     if (!host.storeWorkingForm()) return false;
     const QString output =
         options.outputFile.isEmpty() ? GetOutputFileName(p, options.projectFile) : options.outputFile;
@@ -232,7 +232,7 @@ bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host) {
     if (!copyExecutable(source, output, error)) {
         host.restoreCursor();
         host.closeProgress();
-        showMessage(QStringLiteral("Build Application"),
+        showMessage(messages, QStringLiteral("Build Application"),
                     QStringLiteral("The application is running. You need close it first. \n"
                                    "File name: \"%1\".\nMessage: %2")
                         .arg(output, osErrorText(error)),
@@ -248,7 +248,7 @@ bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host) {
         QDir(QFileInfo(options.projectFile).absolutePath()).filePath(QLatin1String(kTemporaryIconName));
     if (!icon.isEmpty() && !writeFile(iconFile, icon, error)) {
         host.restoreCursor();
-        ShowStreamError(error, 0);
+        ShowStreamError(messages, error, 0);
         host.closeProgress();
         return false;
     }
@@ -270,7 +270,7 @@ bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host) {
     if (!icon.isEmpty()) QFile::remove(iconFile);
     host.closeProgress();
 
-    const bool appended = AppendProjectToExecutable(p, output, options.projectFile);
+    const bool appended = AppendProjectToExecutable(p, output, options.projectFile, messages);
     host.restoreCursor();
     for (size_t i = 0; i < p.Forms.size() && i < lengths.size(); ++i) {
         p.Forms[i]->Position = p.Forms[i]->OldPosition;

@@ -4,6 +4,7 @@
 // failing that, because its "OriginalFilename" is blanked.
 #pragma once
 
+#include "model/Messages.h"
 #include "model/Records.h"
 
 #include <QString>
@@ -53,8 +54,9 @@ QString GetOutputFileName(const TAutoRunProject& project, const QString& project
 QString DesktopEntryFileName(const QString& outputFile);
 QString DesktopIconFileName(const QString& outputFile);
 
-// Builds the project; true when the output was written completely. The
-// project's form positions and changed state are as before afterwards.
-bool Compile(TAutoRunProject& project, const BuildOptions& options, BuildHost& host);
+// Builds the project; true when the output was written completely, else its
+// failure was told to `messages`. The project's form positions and changed
+// state are as before afterwards.
+bool Compile(TAutoRunProject& project, const BuildOptions& options, BuildHost& host, MessageSink& messages);
 
 } // namespace dovetrel

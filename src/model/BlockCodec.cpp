@@ -85,7 +85,7 @@ class BinaryReader final : public FieldVisitor {
 
 bool WriteObjectBlock(StreamWriter& s, ObjectBlock& block) {
     const KindInfo& k = kindInfo(block.kind());
-    return runRoutine(k.writeRoutine, [&] {
+    return runRoutine(s, k.writeRoutine, [&] {
         s.writeI32(k.currentVersion);
         BinaryWriter w(s, k.currentVersion);
         block.fields(w);
@@ -94,7 +94,7 @@ bool WriteObjectBlock(StreamWriter& s, ObjectBlock& block) {
 
 bool ReadObjectBlock(StreamReader& s, ObjectBlock& block) {
     const KindInfo& k = kindInfo(block.kind());
-    return runRoutine(k.readRoutine, [&] {
+    return runRoutine(s, k.readRoutine, [&] {
         const int32_t version = s.readI32();
         checkVersion(version, k.currentVersion);
         BinaryReader r(s, version);
@@ -103,7 +103,7 @@ bool ReadObjectBlock(StreamReader& s, ObjectBlock& block) {
 }
 
 bool WriteSubBlock(StreamWriter& s, SubBlock& block) {
-    return runRoutine(block.writeRoutine(), [&] {
+    return runRoutine(s, block.writeRoutine(), [&] {
         if (block.hasVersion()) s.writeI32(block.currentVersion());
         BinaryWriter w(s, block.currentVersion());
         block.fields(w);
@@ -111,7 +111,7 @@ bool WriteSubBlock(StreamWriter& s, SubBlock& block) {
 }
 
 bool ReadSubBlock(StreamReader& s, SubBlock& block) {
-    return runRoutine(block.readRoutine(), [&] {
+    return runRoutine(s, block.readRoutine(), [&] {
         NestingGuard nest(s.depth);
         const int32_t version = block.hasVersion() ? s.readI32() : block.currentVersion();
         checkVersion(version, block.currentVersion());

@@ -26,7 +26,7 @@ TFormModel InitForm(const QString& caption, bool web) {
 
 bool SaveFormStream(StreamWriter& s, TFormModel& form, FormStreamPositions* positions) {
     TFormSettings& f = form.Settings;
-    return runRoutine(routine::WriteForm, [&] {
+    return runRoutine(s, routine::WriteForm, [&] {
         s.writeI32(0);
         must(WriteStreamString(s, f.Caption));
         s.writeU8(f.BorderIcons);
@@ -64,7 +64,7 @@ bool SaveFormStream(StreamWriter& s, TFormModel& form, FormStreamPositions* posi
 
 bool LoadFormStream(StreamReader& s, TFormModel& form) {
     TFormSettings& f = form.Settings;
-    return runRoutine(routine::ReadForm, [&] {
+    return runRoutine(s, routine::ReadForm, [&] {
         checkVersion(s.readI32(), 0);
         must(ReadStreamString(s, f.Caption));
         f.BorderIcons = s.readU8();

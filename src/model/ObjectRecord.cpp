@@ -8,7 +8,7 @@
 namespace dovetrel {
 
 bool WriteAuObject(StreamWriter& s, TAuObject& o, qint64* objectsPosition) {
-    return runRoutine(routine::WriteAuObject, [&] {
+    return runRoutine(s, routine::WriteAuObject, [&] {
         s.writeI32(0);
         must(WriteStreamString(s, o.ObjectName));
         must(WriteStreamString(s, o.Hint));
@@ -33,7 +33,7 @@ bool WriteAuObject(StreamWriter& s, TAuObject& o, qint64* objectsPosition) {
             s.writeI32(0);
         }
         if (!o.Block || o.Block->kind() != o.ObjectType) {
-            ShowUnknownKindError();
+            ShowUnknownKindError(s.messages());
             throw AlreadyReported{};
         }
         must(WriteObjectBlock(s, *o.Block));
@@ -45,7 +45,7 @@ bool WriteAuObject(StreamWriter& s, TAuObject& o, qint64* objectsPosition) {
 }
 
 bool ReadAuObject(StreamReader& s, TAuObject& o) {
-    return runRoutine(routine::ReadAuObject, [&] {
+    return runRoutine(s, routine::ReadAuObject, [&] {
         NestingGuard nest(s.depth);
         checkVersion(s.readI32(), 0);
         must(ReadStreamString(s, o.ObjectName));
@@ -74,13 +74,13 @@ bool ReadAuObject(StreamReader& s, TAuObject& o) {
         o.Objects.clear();
         o.Block.reset();
         if (!isKnownObjectType(kind)) {
-            ShowUnknownKindError();
+            ShowUnknownKindError(s.messages());
             throw AlreadyReported{};
         }
         o.ObjectType = TObjectType(kind);
         o.Block = CreateObjectBlock(o.ObjectType);
         if (!o.Block) {
-            ShowUnknownKindError();
+            ShowUnknownKindError(s.messages());
             throw AlreadyReported{};
         }
         must(ReadObjectBlock(s, *o.Block));

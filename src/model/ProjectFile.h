@@ -40,29 +40,38 @@ bool ReadProjectRecord(StreamReader& s, TAutoRunProject& project, bool readIndex
 bool WriteFormHeader(StreamWriter& s, const TFormData& form);
 bool ReadFormHeader(StreamReader& s, TFormData& form);
 
+// The functions below that read or write files report their failures to
+// `messages`.
+
 bool SaveProjectToFile(TAutoRunProject& project, const QString& target, const QString& sourceFile,
-                       const ProgressFn& progress = {});
+                       MessageSink& messages, const ProgressFn& progress = {});
 // Replaces `project` by the file's. readIndexes: the object indexes are read
 // (designer and tools); run-time roles skip them.
-bool LoadProjectFile(TAutoRunProject& project, const QString& file, bool readIndexes = true);
+bool LoadProjectFile(TAutoRunProject& project, const QString& file, MessageSink& messages,
+                     bool readIndexes = true);
 
 bool AppendProjectToExecutable(TAutoRunProject& project, const QString& executable, const QString& sourceFile,
-                               OpenRetry retry = kAppendRetry);
-bool LoadAttachedProject(TAutoRunProject& project, const QString& executable, OpenRetry retry = kReadRetry);
+                               MessageSink& messages, OpenRetry retry = kAppendRetry);
+bool LoadAttachedProject(TAutoRunProject& project, const QString& executable, MessageSink& messages,
+                         OpenRetry retry = kReadRetry);
 
 // The stored bytes of a form: its copy in memory or its range in the file.
-bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, OpenRetry retry = {0, 0});
+bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, MessageSink& messages,
+                   OpenRetry retry = {0, 0});
 // Reads and decodes one form stream from `file` at the record's position.
-bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, OpenRetry retry = {0, 0});
+bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, MessageSink& messages,
+                      OpenRetry retry = {0, 0});
 
-bool SaveChildObjects(TAuObject& container, const QString& file);
-bool LoadChildObjects(TAuObject& container, const QString& file);
+bool SaveChildObjects(TAuObject& container, const QString& file, MessageSink& messages);
+bool LoadChildObjects(TAuObject& container, const QString& file, MessageSink& messages);
 
-bool SaveFormTemplate(const QString& file, TFormModel& form, const QByteArray& previewBmp);
-bool LoadFormTemplate(const QString& file, TFormModel& form);
+bool SaveFormTemplate(const QString& file, TFormModel& form, const QByteArray& previewBmp,
+                      MessageSink& messages);
+bool LoadFormTemplate(const QString& file, TFormModel& form, MessageSink& messages);
 bool LoadFormTemplatePreview(const QString& file, QByteArray& previewBmp);
-bool SaveObjectTemplate(const QString& file, TAuObject& object, const QByteArray& previewBmp);
-bool LoadObjectTemplate(const QString& file, TAuObject& object);
+bool SaveObjectTemplate(const QString& file, TAuObject& object, const QByteArray& previewBmp,
+                        MessageSink& messages);
+bool LoadObjectTemplate(const QString& file, TAuObject& object, MessageSink& messages);
 bool LoadObjectTemplatePreview(const QString& file, QByteArray& previewBmp);
 
 } // namespace dovetrel

@@ -27,11 +27,11 @@ void getActions(StreamReader& s, TAuActions& list) {
 } // namespace
 
 bool WriteStreamString(StreamWriter& s, const QString& text) {
-    return runRoutine(routine::WriteString, [&] { putString(s, text); });
+    return runRoutine(s, routine::WriteString, [&] { putString(s, text); });
 }
 
 bool ReadStreamString(StreamReader& s, QString& text) {
-    return runRoutine(routine::ReadString, [&] { text = getString(s); });
+    return runRoutine(s, routine::ReadString, [&] { text = getString(s); });
 }
 
 QString joinLines(const QStringList& list) {
@@ -73,7 +73,7 @@ bool ReadStreamStrings(StreamReader& s, QStringList& list) {
 }
 
 bool WriteStreamFont(StreamWriter& s, const TFontData& font) {
-    return runRoutine(routine::WriteFont, [&] {
+    return runRoutine(s, routine::WriteFont, [&] {
         putString(s, font.Name);
         s.writeI32(font.Color);
         s.writeI32(font.Size);
@@ -83,7 +83,7 @@ bool WriteStreamFont(StreamWriter& s, const TFontData& font) {
 }
 
 bool ReadStreamFont(StreamReader& s, TFontData& font) {
-    return runRoutine(routine::ReadFont, [&] {
+    return runRoutine(s, routine::ReadFont, [&] {
         font.Name = getString(s);
         font.Color = s.readI32();
         font.Size = s.readI32();
@@ -103,7 +103,7 @@ bool isKnownGraphicClass(const QString& className) {
 }
 
 bool WriteStreamPicture(StreamWriter& s, const TPicture& picture) {
-    return runRoutine(routine::WritePicture, [&] {
+    return runRoutine(s, routine::WritePicture, [&] {
         if (picture.isEmpty()) {
             putString(s, QString());
             return;
@@ -116,7 +116,7 @@ bool WriteStreamPicture(StreamWriter& s, const TPicture& picture) {
 
 bool ReadStreamPicture(StreamReader& s, TPicture& picture) {
     picture = TPicture{};
-    return runRoutine(routine::ReadPicture, [&] {
+    return runRoutine(s, routine::ReadPicture, [&] {
         const QString className = getString(s);
         if (className.isEmpty()) return;
         if (!isKnownGraphicClass(className)) throw StreamFailure{kErrorBadData};
@@ -127,7 +127,7 @@ bool ReadStreamPicture(StreamReader& s, TPicture& picture) {
 }
 
 bool WriteAction(StreamWriter& s, const TAuAction& a) {
-    return runRoutine(routine::WriteAction, [&] {
+    return runRoutine(s, routine::WriteAction, [&] {
         s.writeI32(0);
         s.writeU8(a.Command);
         putString(s, a.Param1);
@@ -142,7 +142,7 @@ bool WriteAction(StreamWriter& s, const TAuAction& a) {
 }
 
 bool ReadAction(StreamReader& s, TAuAction& a) {
-    return runRoutine(routine::ReadAction, [&] {
+    return runRoutine(s, routine::ReadAction, [&] {
         NestingGuard nest(s.depth);
         checkVersion(s.readI32(), 0);
         // Command bytes outside the known set are kept: the dispatcher ignores them.
@@ -159,7 +159,7 @@ bool ReadAction(StreamReader& s, TAuAction& a) {
 }
 
 bool WriteActionList(StreamWriter& s, const TAuActions& list) {
-    return runRoutine(routine::WriteActionList, [&] {
+    return runRoutine(s, routine::WriteActionList, [&] {
         s.writeI32(int32_t(list.size()));
         for (const TAuAction& a : list)
             must(WriteAction(s, a));
@@ -168,7 +168,7 @@ bool WriteActionList(StreamWriter& s, const TAuActions& list) {
 
 bool ReadActionList(StreamReader& s, TAuActions& list) {
     ClearActionList(list);
-    return runRoutine(routine::ReadActionList, [&] {
+    return runRoutine(s, routine::ReadActionList, [&] {
         const int32_t n = s.readCount(kMinActionBytes);
         list.resize(size_t(n));
         for (TAuAction& a : list)
@@ -177,7 +177,7 @@ bool ReadActionList(StreamReader& s, TAuActions& list) {
 }
 
 bool WriteMenuItem(StreamWriter& s, const TMenuItemData& item) {
-    return runRoutine(routine::WriteMenuItem, [&] {
+    return runRoutine(s, routine::WriteMenuItem, [&] {
         s.writeI32(0);
         putString(s, item.Caption);
         putString(s, item.Hint);
@@ -199,7 +199,7 @@ bool WriteMenuItem(StreamWriter& s, const TMenuItemData& item) {
 bool ReadMenuItem(StreamReader& s, TMenuItemData* item) {
     TMenuItemData dropped;
     TMenuItemData& it = item ? *item : dropped;
-    return runRoutine(routine::ReadMenuItem, [&] {
+    return runRoutine(s, routine::ReadMenuItem, [&] {
         NestingGuard nest(s.depth);
         checkVersion(s.readI32(), 0);
         it.Caption = getString(s);
@@ -222,7 +222,7 @@ bool ReadMenuItem(StreamReader& s, TMenuItemData* item) {
 }
 
 bool WriteStatusPanel(StreamWriter& s, const TStatusPanelData& panel) {
-    return runRoutine(routine::WriteStatusPanel, [&] {
+    return runRoutine(s, routine::WriteStatusPanel, [&] {
         s.writeI32(0);
         s.writeU8(panel.Alignment);
         putString(s, panel.Text);
@@ -233,7 +233,7 @@ bool WriteStatusPanel(StreamWriter& s, const TStatusPanelData& panel) {
 bool ReadStatusPanel(StreamReader& s, TStatusPanelData* panel) {
     TStatusPanelData dropped;
     TStatusPanelData& p = panel ? *panel : dropped;
-    return runRoutine(routine::ReadStatusPanel, [&] {
+    return runRoutine(s, routine::ReadStatusPanel, [&] {
         checkVersion(s.readI32(), 0);
         p.Alignment = s.readU8();
         p.Text = getString(s);
@@ -242,7 +242,7 @@ bool ReadStatusPanel(StreamReader& s, TStatusPanelData* panel) {
 }
 
 bool WriteListItem(StreamWriter& s, const TListViewItem& item) {
-    return runRoutine(routine::WriteListItem, [&] {
+    return runRoutine(s, routine::WriteListItem, [&] {
         s.writeI32(0);
         putString(s, item.Name);
         putString(s, item.Caption);
@@ -257,7 +257,7 @@ bool WriteListItem(StreamWriter& s, const TListViewItem& item) {
 }
 
 bool ReadListItem(StreamReader& s, TListViewItem& item) {
-    return runRoutine(routine::ReadListItem, [&] {
+    return runRoutine(s, routine::ReadListItem, [&] {
         NestingGuard nest(s.depth);
         checkVersion(s.readI32(), 0);
         item.Name = getString(s);
@@ -275,7 +275,7 @@ bool ReadListItem(StreamReader& s, TListViewItem& item) {
 }
 
 bool WriteObjectInfo(StreamWriter& s, const TObjectInfo& info) {
-    return runRoutine(routine::WriteObjectInfo, [&] {
+    return runRoutine(s, routine::WriteObjectInfo, [&] {
         s.writeI32(0);
         putString(s, info.ObjectName);
         s.writeU8(info.ObjectType);
@@ -286,7 +286,7 @@ bool WriteObjectInfo(StreamWriter& s, const TObjectInfo& info) {
 }
 
 bool ReadObjectInfo(StreamReader& s, TObjectInfo& info) {
-    return runRoutine(routine::ReadObjectInfo, [&] {
+    return runRoutine(s, routine::ReadObjectInfo, [&] {
         NestingGuard nest(s.depth);
         checkVersion(s.readI32(), 0);
         info.ObjectName = getString(s);
@@ -302,7 +302,7 @@ bool ReadObjectInfo(StreamReader& s, TObjectInfo& info) {
 }
 
 bool WriteConnectionBlock(StreamWriter& s, const TDBConnectionData& c) {
-    return runRoutine(routine::WriteConnection, [&] {
+    return runRoutine(s, routine::WriteConnection, [&] {
         s.writeI32(0);
         putString(s, c.DBConnectionName);
         putString(s, c.DBConnectionString);
@@ -314,7 +314,7 @@ bool WriteConnectionBlock(StreamWriter& s, const TDBConnectionData& c) {
 }
 
 bool ReadConnectionBlock(StreamReader& s, TDBConnectionData& c) {
-    return runRoutine(routine::ReadConnection, [&] {
+    return runRoutine(s, routine::ReadConnection, [&] {
         checkVersion(s.readI32(), 0);
         c.DBConnectionName = getString(s);
         c.DBConnectionString = getString(s);
@@ -325,10 +325,10 @@ bool ReadConnectionBlock(StreamReader& s, TDBConnectionData& c) {
     });
 }
 
-bool PackActions(const QString& name, const TAuActions& list, QString& hint) {
-    StreamWriter w;
+bool PackActions(const QString& name, const TAuActions& list, QString& hint, MessageSink& messages) {
+    StreamWriter w(messages);
     if (!WriteActionList(w, list)) return false;
-    return runRoutine(routine::PackActions, [&] {
+    return runRoutine(w, routine::PackActions, [&] {
         const QByteArray& b = w.data();
         const qsizetype n = b.size(); // always even: every record has an even size
         QString packed(n, QChar(0));
@@ -337,7 +337,7 @@ bool PackActions(const QString& name, const TAuActions& list, QString& hint) {
     });
 }
 
-bool UnpackActions(const QString& hint, TAuActions& list) {
+bool UnpackActions(const QString& hint, TAuActions& list, MessageSink& messages) {
     const qsizetype mark = hint.indexOf(QChar(1));
     // A hint without the mark holds no actions.
     if (mark < 0) {
@@ -345,7 +345,7 @@ bool UnpackActions(const QString& hint, TAuActions& list) {
         return true;
     }
     const qsizetype m = hint.size() - mark - 1;
-    StreamReader r(reinterpret_cast<const char*>(hint.utf16() + mark + 1), m);
+    StreamReader r(reinterpret_cast<const char*>(hint.utf16() + mark + 1), m, messages);
     return ReadActionList(r, list);
 }
 

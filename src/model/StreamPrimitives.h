@@ -57,8 +57,8 @@ bool WriteConnectionBlock(StreamWriter& s, const TDBConnectionData& c);
 bool ReadConnectionBlock(StreamReader& s, TDBConnectionData& c);
 
 // Menu item hints carry the item's name and its packed click actions.
-bool PackActions(const QString& name, const TAuActions& list, QString& hint);
-bool UnpackActions(const QString& hint, TAuActions& list);
+bool PackActions(const QString& name, const TAuActions& list, QString& hint, MessageSink& messages);
+bool UnpackActions(const QString& hint, TAuActions& list, MessageSink& messages);
 QString GetPackedName(const QString& hint);
 
 // Smallest encodings, used to refuse counts the remaining data cannot hold.

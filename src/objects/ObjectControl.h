@@ -14,6 +14,7 @@ class QMouseEvent;
 namespace dovetrel {
 
 class ActionHost;
+class MessageSink;
 
 enum class ObjectEvent {
     Click,
@@ -44,6 +45,8 @@ class FormContext {
     // The host of the running form, which serves the controls' dialogs;
     // nullptr where no form runs (the designer).
     virtual ActionHost* actionHost() { return nullptr; }
+    // Where the controls' boxes go.
+    virtual MessageSink& messages() = 0;
 };
 
 class ObjectControl : public ObjectView {

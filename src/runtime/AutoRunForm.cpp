@@ -346,6 +346,10 @@ void TAutoRunForm::execModal() {
     if (!m_session.CloseEvented) loop.exec(QEventLoop::DialogExec);
 }
 
+MessageSink& TAutoRunForm::messages() {
+    return m_session.run().messages();
+}
+
 void TAutoRunForm::closeSoon() {
     m_closeTimer.start();
 }
@@ -529,7 +533,7 @@ void TAutoRunForm::bindDataControls(TAuObject& object) {
                     TAuObject* source = m_session.findObject(path);
                     return source ? data::datasetObjectOf(*source) : nullptr;
                 },
-                m_session.run().project().isWeb());
+                m_session.run().project().isWeb(), m_session.run().messages());
     for (const auto& child : object.Objects)
         bindDataControls(*child);
 }
@@ -541,9 +545,10 @@ void TAutoRunForm::releaseDataControls(TAuObject& object) {
 }
 
 bool LoadFormData(const TFormData& record, TAutoRunForm& window, bool gotoForm) {
-    const QString& file = window.session().run().projectFile;
-    const bool ok =
-        window.loadModel([&](TFormModel& model) { return ReadFormFromFile(record, file, model); }, gotoForm);
+    RunContext& run = window.session().run();
+    const bool ok = window.loadModel(
+        [&](TFormModel& model) { return ReadFormFromFile(record, run.projectFile, model, run.messages()); },
+        gotoForm);
     if (ok) window.session().DataChanged = false;
     return ok;
 }

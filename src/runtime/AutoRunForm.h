@@ -70,6 +70,7 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormView {
     void objectEvent(TAuObject& object, ObjectEvent event, const QMouseEvent* mouse = nullptr) override;
     void menuItemClicked(const TMenuItemData& item) override { m_session.menuItemClicked(item); }
     ActionHost* actionHost() override { return &m_session.host(); }
+    MessageSink& messages() override;
 
     // FormWindow
     void closeSoon() override;

@@ -82,6 +82,7 @@ class DatasetRecord final : public ObjectView, public data::LiveDataSet {
 FormSession::FormSession(RunContext& run, ActionHost* host) : m_run(run), m_host(host ? host : &run.host()) {
     m_form.Root = NewAuObject();
     m_index.setRoot(m_form.Root.get());
+    m_dataContext.messages = &run.messages();
     m_dataContext.findConnection = [this](const QString& name) {
         return data::GetDBConnectionFromName(m_run.connections(), name);
     };
@@ -148,8 +149,10 @@ bool FormSession::load(const std::function<bool(TFormModel&)>& read, bool gotoFo
 }
 
 bool FormSession::loadRecord(const TFormData& record) {
-    if (!load([&](TFormModel& model) { return ReadFormFromFile(record, m_run.projectFile, model); }, false))
-        return false;
+    const auto read = [&](TFormModel& model) {
+        return ReadFormFromFile(record, m_run.projectFile, model, m_run.messages());
+    };
+    if (!load(read, false)) return false;
     openDatasets();
     DataChanged = false;
     return true;
@@ -192,7 +195,7 @@ bool FormSession::storeFormData(TFormData& record) {
         for (const auto& child : m_form.Root->Objects)
             if (data::DatasetObject* object = data::datasetObjectOf(*child))
                 object->storedActive() = object->dataset().active();
-    if (!m_form.Root || !StoreFormData(record, m_form)) return false;
+    if (!m_form.Root || !StoreFormData(record, m_form, m_run.messages())) return false;
     DataChanged = false;
     return true;
 }
@@ -253,7 +256,7 @@ void FormSession::treeViewChange(TAuObject& tree) {
 void FormSession::menuItemClicked(const TMenuItemData& item) {
     if (designing() || !m_runsActions) return;
     TAuActions list;
-    if (UnpackActions(item.Hint, list)) runList(list);
+    if (UnpackActions(item.Hint, list, m_run.messages())) runList(list);
 }
 
 void FormSession::keyReleased() {

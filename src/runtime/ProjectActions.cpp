@@ -43,7 +43,7 @@ bool DoProjectAction(RunContext& run, const TAuAction& action, ActionForm* form)
     case ctSendEmail:
     case ctPrintDocument:
     case ctBrowse:
-        return DoShellProjectAction(action, form ? form->host() : run.host());
+        return DoShellProjectAction(action, form ? form->host() : run.host(), run);
     default:
         return false;
     }

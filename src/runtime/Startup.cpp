@@ -66,7 +66,7 @@ void SetApplicationTitle(const QString& title) {
         QGuiApplication::setApplicationDisplayName(title);
 }
 
-DesktopRun::DesktopRun(MessageSink& messages) : run(project, host, messages) {}
+DesktopRun::DesktopRun(MessageSink& messages) : host(messages), run(project, host, messages) {}
 
 RuntimeStart StartProject(DesktopRun& app) {
     const TAutoRunProject& p = app.project;
@@ -90,8 +90,8 @@ RuntimeStart StartProject(DesktopRun& app) {
 
 RuntimeStart StartRuntimeRole(DesktopRun& app) {
     app.run.projectFile = roleState().ProjectFileName;
-    if (!LoadAttachedProject(app.project, app.run.projectFile)) {
-        showMessage(QStringLiteral("Error"),
+    if (!LoadAttachedProject(app.project, app.run.projectFile, app.run.messages())) {
+        showMessage(app.run.messages(), QStringLiteral("Error"),
                     QStringLiteral("Failed to load data. The application terminated."), MessageIcon::Error);
         return RuntimeStart::Failed;
     }
@@ -117,15 +117,15 @@ int RunApplication(RuntimeStart start, DesktopRun& app, const QStringList& argum
         delete form.data();
     app.mainForm.reset();
     app.run.connections().clear();
-    ResetProject(app.project, false, false);
+    ResetProject(app.project, false, false, app.run.messages());
     if (arguments.size() >= 2 && isDecimal(arguments[1])) RaiseDesignerWindow(arguments[1].toLongLong());
     return start == RuntimeStart::Failed ? 1 : 0;
 }
 
-int RunRuntimeRole(const QStringList& arguments) {
+int RunRuntimeRole(const QStringList& arguments, MessageSink& messages) {
     // A built application carries the project's icon in its own icon section.
     installApplicationIcon();
-    DesktopRun app(messageSink());
+    DesktopRun app(messages);
     const RuntimeStart start = StartRuntimeRole(app);
     return RunApplication(start, app, arguments);
 }

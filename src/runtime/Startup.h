@@ -29,7 +29,7 @@ void InitRoleState(const QString& executablePath, QByteArrayView versionBlock, c
 void SetApplicationTitle(const QString& title);
 
 // A desktop application from start to end: its project's records, the
-// desktop host, the run over them and the main window.
+// desktop host, the run over them and the main window. Boxes go to `messages`.
 class DesktopRun {
   public:
     explicit DesktopRun(MessageSink& messages);
@@ -64,7 +64,7 @@ RuntimeStart StartRuntimeRole(DesktopRun& app);
 int RunApplication(RuntimeStart start, DesktopRun& app, const QStringList& arguments);
 
 // The runtime role of a built application, start to end (needs the
-// QApplication).
-int RunRuntimeRole(const QStringList& arguments);
+// QApplication); its boxes go to `messages`.
+int RunRuntimeRole(const QStringList& arguments, MessageSink& messages);
 
 } // namespace dovetrel

@@ -113,8 +113,8 @@ TEST_F(ShellCommandsTest, AddressesMailPrintingAndFolders) {
 }
 
 TEST_F(ShellCommandsTest, ProjectListsUseTheHostTheyAreGiven) {
-    EXPECT_TRUE(DoShellProjectAction(action(ctSendEmail, QStringLiteral("a@b.c")), host));
-    EXPECT_FALSE(DoShellProjectAction(action(ctExit), host));
+    EXPECT_TRUE(DoShellProjectAction(action(ctSendEmail, QStringLiteral("a@b.c")), host, runContext));
+    EXPECT_FALSE(DoShellProjectAction(action(ctExit), host, runContext));
     EXPECT_EQ(host.calls, QStringList{QStringLiteral("open mailto:a@b.c")});
 }
 

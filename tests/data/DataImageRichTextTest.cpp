@@ -41,8 +41,10 @@ class ScriptedForm final : public FormContext {
     }
     void menuItemClicked(const TMenuItemData&) override {}
     ActionHost* actionHost() override { return &testHost; }
+    MessageSink& messages() override { return boxes; }
 
     test::TestHost testHost;
+    test::RecordingSink boxes;
     int changes = 0;
 };
 
@@ -167,12 +169,12 @@ class DataImageRichText : public test::WithGuiApp, public ::testing::Test {
         return q.value(0);
     }
 
-    test::RecordingSink sink;
     QTemporaryDir dir;
     std::unique_ptr<DBConnection> db;
     // Declared before the form's objects: the controls go first.
     Dataset ds;
     ScriptedForm form;
+    test::RecordingSink& sink = form.boxes;
     QWidget host;
     std::unique_ptr<TAuObject> root;
     int count = 0;

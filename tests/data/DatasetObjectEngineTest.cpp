@@ -36,8 +36,9 @@ class DatasetObjects : public ::testing::Test {
                        "(11, 1, 30.5, NULL, NULL), (12, 2, 1234.5, 'c', NULL)",
                        "COMMIT"});
         setup.reset();
-        connections.push_back(std::make_unique<DBConnection>(d));
+        connections.push_back(std::make_unique<DBConnection>(d, sink));
         ASSERT_TRUE(connections[0]->DoOpen(kSilent));
+        context.messages = &sink;
         context.findConnection = [this](const QString& name) {
             return GetDBConnectionFromName(connections, name);
         };
@@ -548,7 +549,7 @@ TEST_F(DatasetObjects, TablesFollowTheirMasterSource) {
 // The running form's own list: a DataSet "Close" in the "OnCalcFields" list.
 TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheError) {
     test::RuntimeFixture fixture;
-    test::RecordingSink sink;
+    test::RecordingSink& sink = fixture.sink;
     QTemporaryDir dir;
     const QString file = dir.filePath("shop.db");
     test::execAll(*test::openSqlite(file),

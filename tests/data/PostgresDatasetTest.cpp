@@ -52,7 +52,7 @@ TEST_F(PostgresDataset, ConnectsByStringAndUrlWithThePasswordFromTheEnvironment)
     d.DBConnectionType = dctString;
     d.DBConnectionString =
         test::postgresConnectionString().replace("${DOVETREL_TEST_PG_PASSWORD}", "wrong-" + password);
-    DBConnection wrong(d);
+    DBConnection wrong(d, sink);
     EXPECT_FALSE(wrong.DoOpen(kMessageBoxes));
     EXPECT_EQ(sink.messages, QStringList{"Information: Failed to connect database \"Wrong\"."});
     try {

@@ -42,8 +42,9 @@ TAuAction action(TCommandType command, const QString& param1, TAuActions then = 
 }
 
 QString packed(const QString& name, const TAuActions& list) {
+    StderrMessageSink messages;
     QString hint;
-    EXPECT_TRUE(PackActions(name, list, hint));
+    EXPECT_TRUE(PackActions(name, list, hint, messages));
     return hint;
 }
 
@@ -63,9 +64,10 @@ PanelBlock& panelBlock(TAuObject& o) {
 }
 
 void addForm(TAutoRunProject& project, const QString& name, TFormModel& form) {
+    StderrMessageSink messages;
     auto record = std::make_unique<TFormData>();
     record->FormName = name;
-    ASSERT_TRUE(StoreFormData(*record, form));
+    ASSERT_TRUE(StoreFormData(*record, form, messages));
     project.Forms.push_back(std::move(record));
 }
 
@@ -75,7 +77,8 @@ void addForm(TAutoRunProject& project, const QString& name, TFormModel& form) {
 // at the edges of their encodings (unnamed enumeration members and set bits,
 // odd colours, a NaN with a payload, lone surrogates).
 void buildRichProject(TAutoRunProject& p) {
-    ResetProject(p, true, false);
+    StderrMessageSink messages;
+    ResetProject(p, true, false, messages);
     p.AppTitle = QStringLiteral("Sales \u00e9t\u00e9");
     p.AppFileDescription = QStringLiteral("Order entry");
     p.AppCompanyName = QStringLiteral("Velkora");
@@ -236,24 +239,24 @@ class ProjectJson : public ::testing::Test {
 TEST_F(ProjectJson, ProjectFileToJsonAndBackIsByteIdentical) {
     buildRichProject(project);
     QByteArray fromMemory;
-    ASSERT_TRUE(ProjectToJson(project, QString(), fromMemory));
-    ASSERT_TRUE(SaveProjectToFile(project, file("a.qmkprj"), QString()));
+    ASSERT_TRUE(ProjectToJson(project, QString(), fromMemory, sink));
+    ASSERT_TRUE(SaveProjectToFile(project, file("a.qmkprj"), QString(), sink));
     const QByteArray original = fileBytes(file("a.qmkprj"));
 
     // Forms read from the file give the same JSON as their in-memory copies.
-    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj")));
+    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj"), sink));
     QByteArray json;
-    ASSERT_TRUE(ProjectToJson(project, file("a.qmkprj"), json));
+    ASSERT_TRUE(ProjectToJson(project, file("a.qmkprj"), json, sink));
     EXPECT_EQ(json, fromMemory);
 
     QString error;
     ASSERT_TRUE(ProjectFromJson(project, json, error)) << error.toStdString();
-    ASSERT_TRUE(SaveProjectToFile(project, file("b.qmkprj"), QString()));
+    ASSERT_TRUE(SaveProjectToFile(project, file("b.qmkprj"), QString(), sink));
     EXPECT_EQ(test::hex(fileBytes(file("b.qmkprj"))), test::hex(original));
 
-    ASSERT_TRUE(LoadProjectFile(project, file("b.qmkprj")));
+    ASSERT_TRUE(LoadProjectFile(project, file("b.qmkprj"), sink));
     QByteArray again;
-    ASSERT_TRUE(ProjectToJson(project, file("b.qmkprj"), again));
+    ASSERT_TRUE(ProjectToJson(project, file("b.qmkprj"), again, sink));
     EXPECT_EQ(again, json);
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
 }
@@ -261,7 +264,7 @@ TEST_F(ProjectJson, ProjectFileToJsonAndBackIsByteIdentical) {
 TEST_F(ProjectJson, RecordsAndValuesAreWrittenByName) {
     buildRichProject(project);
     QByteArray json;
-    ASSERT_TRUE(ProjectToJson(project, QString(), json));
+    ASSERT_TRUE(ProjectToJson(project, QString(), json, sink));
     const QJsonObject root = parsed(json);
     const struct {
         const char* path;
@@ -323,7 +326,7 @@ TEST_F(ProjectJson, RecordsAndValuesAreWrittenByName) {
 TEST_F(ProjectJson, ImportRecomputesWhatTheFileDerives) {
     buildRichProject(project);
     QByteArray json;
-    ASSERT_TRUE(ProjectToJson(project, QString(), json));
+    ASSERT_TRUE(ProjectToJson(project, QString(), json, sink));
     QString error;
     ASSERT_TRUE(ProjectFromJson(project, json, error)) << error.toStdString();
     const TFormData& orders = *project.Forms[1];
@@ -338,10 +341,10 @@ TEST_F(ProjectJson, ImportRecomputesWhatTheFileDerives) {
 
 TEST_F(ProjectJson, FormThatCannotBeReadFailsTheExport) {
     buildRichProject(project);
-    ASSERT_TRUE(SaveProjectToFile(project, file("a.qmkprj"), QString()));
-    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, file("a.qmkprj"), QString(), sink));
+    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj"), sink));
     QByteArray json;
-    EXPECT_FALSE(ProjectToJson(project, file("missing.qmkprj"), json));
+    EXPECT_FALSE(ProjectToJson(project, file("missing.qmkprj"), json, sink));
     ASSERT_EQ(sink.messages.size(), 1);
     EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("/102)."))) << sink.messages[0].toStdString();
 }
@@ -382,7 +385,8 @@ QByteArray withEdit(const QByteArray& json, const QString& path, const Edit& edi
 }
 
 QByteArray smallProjectJson(TAutoRunProject& p) {
-    ResetProject(p, true, false);
+    StderrMessageSink messages;
+    ResetProject(p, true, false, messages);
     p.OnStartActions = {action(ctMessage, QStringLiteral("hi"))};
     p.Connections = {{QStringLiteral("Main"), QString(), dctAccess, 15, false, false}};
     TFormModel form = InitForm(QStringLiteral("Form1"), false);
@@ -393,9 +397,9 @@ QByteArray smallProjectJson(TAutoRunProject& p) {
     auto child = panel(QStringLiteral("Panel1"), 0);
     child->PopupMenu = std::vector<TMenuItemData>{item};
     form.Root->appendChild(std::move(child));
-    EXPECT_TRUE(StoreFormData(*p.Forms[0], form));
+    EXPECT_TRUE(StoreFormData(*p.Forms[0], form, messages));
     QByteArray json;
-    EXPECT_TRUE(ProjectToJson(p, QString(), json));
+    EXPECT_TRUE(ProjectToJson(p, QString(), json, messages));
     return json;
 }
 
@@ -532,8 +536,8 @@ TEST_F(ProjectJson, NestingIsBoundLikeTheFileReaders) {
     ASSERT_TRUE(ProjectFromJson(project, nestedActionsJson(json, NestingGuard::kMaxDepth), error))
         << error.toStdString();
     // What is accepted here, the project file reader accepts too.
-    ASSERT_TRUE(SaveProjectToFile(project, file("deep.qmkprj"), QString()));
-    EXPECT_TRUE(LoadProjectFile(project, file("deep.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, file("deep.qmkprj"), QString(), sink));
+    EXPECT_TRUE(LoadProjectFile(project, file("deep.qmkprj"), sink));
 
     EXPECT_FALSE(ProjectFromJson(project, nestedActionsJson(json, NestingGuard::kMaxDepth + 1), error));
     QString path = QStringLiteral("OnStartActions[0]");

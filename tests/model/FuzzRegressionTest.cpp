@@ -17,12 +17,12 @@ TEST(FuzzRegression, EveryKeptInputIsReadSafely) {
         const QString file = corpus.filePath(name);
         for (bool attached : {false, true}) {
             TAutoRunProject project;
-            const bool loaded =
-                attached ? LoadAttachedProject(project, file, {0, 0}) : LoadProjectFile(project, file);
+            const bool loaded = attached ? LoadAttachedProject(project, file, sink, {0, 0})
+                                         : LoadProjectFile(project, file, sink);
             if (loaded) {
                 for (const auto& form : project.Forms) {
                     TFormModel model;
-                    ReadFormFromFile(*form, file, model);
+                    ReadFormFromFile(*form, file, model, sink);
                 }
             } else {
                 EXPECT_FALSE(sink.messages.isEmpty()) << name.toStdString();

@@ -38,8 +38,8 @@ TAuObject* addPanel(TAuObject& parent, const QString& name) {
 }
 
 // A project of three forms with nested panels, actions and a connection.
-void buildSampleProject(TAutoRunProject& p) {
-    ResetProject(p, true, false);
+void buildSampleProject(TAutoRunProject& p, MessageSink& messages) {
+    ResetProject(p, true, false, messages);
     p.AppTitle = QStringLiteral("Orders");
     p.OnStartActions.push_back(TAuAction{ctShowForm, "Form2", "", "", "", false, 0, {}, {}});
     p.Connections.push_back(TDBConnectionData{"Database1", "\\orders.db", dctAccess, 15, false, false});
@@ -53,7 +53,7 @@ void buildSampleProject(TAutoRunProject& p) {
         panel->OnClickActions.push_back(TAuAction{ctCloseForm, "", "", "", "", false, 0, {}, {}});
         form.Settings.MainMenu.push_back(TMenuItemData{});
         form.Settings.StatusPanels.push_back(TStatusPanelData{1, "Ready", 80});
-        ASSERT_TRUE(StoreFormData(*record, form));
+        ASSERT_TRUE(StoreFormData(*record, form, messages));
         p.Forms.push_back(std::move(record));
     }
 }
@@ -63,13 +63,14 @@ class ProjectFileTest : public ::testing::Test {
     QString path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
     TAutoRunProject project;
+    StderrMessageSink messages;
 };
 
 } // namespace
 
 TEST_F(ProjectFileTest, EmptyProjectHeaderBytes) {
-    ResetProject(project, true, false);
-    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
+    ResetProject(project, true, false, messages);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString(), messages));
     const QByteArray data = readFile(path("a.qmkprj"));
     QByteArray expected = bytes({0x9F, 0x1A, 0x07, 0x00, 0, 0, 0, 0, 11, 0, 0, 0});
     for (QChar c : QStringLiteral("Application"))
@@ -79,9 +80,9 @@ TEST_F(ProjectFileTest, EmptyProjectHeaderBytes) {
 }
 
 TEST_F(ProjectFileTest, SavedProjectLoadsBackAndSavesIdentically) {
-    buildSampleProject(project);
-    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
-    ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj")));
+    buildSampleProject(project, messages);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString(), messages));
+    ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj"), messages));
     const TAutoRunProject& p = project;
     EXPECT_EQ(p.AppTitle, QStringLiteral("Orders"));
     ASSERT_EQ(p.Forms.size(), 3u);
@@ -93,14 +94,14 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackAndSavesIdentically) {
     EXPECT_EQ(p.AppIconFileStream.value_or(QByteArray()), QByteArray("icon-bytes"));
 
     // Saving again without opening a form copies every form stream as it was.
-    ASSERT_TRUE(SaveProjectToFile(project, path("b.qmkprj"), path("a.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, path("b.qmkprj"), path("a.qmkprj"), messages));
     EXPECT_EQ(readFile(path("a.qmkprj")), readFile(path("b.qmkprj")));
     // Saving over the source itself works too.
-    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), path("a.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), path("a.qmkprj"), messages));
     EXPECT_EQ(readFile(path("a.qmkprj")), readFile(path("b.qmkprj")));
 
     TFormModel form;
-    ASSERT_TRUE(ReadFormFromFile(*project.Forms[2], path("b.qmkprj"), form));
+    ASSERT_TRUE(ReadFormFromFile(*project.Forms[2], path("b.qmkprj"), form, messages));
     EXPECT_EQ(form.Settings.Caption, QStringLiteral("Form3"));
     ASSERT_EQ(form.Root->Objects.size(), 1u);
     EXPECT_EQ(form.Root->Objects[0]->Objects[0]->ObjectName, QStringLiteral("Panel1"));
@@ -113,9 +114,9 @@ TEST_F(ProjectFileTest, HeaderTitleAndType) {
         const char* expected;
     } cases[] = {{100, nullptr}, {101, "[Too Long]"}, {0, ""}};
     for (const auto& c : cases) {
-        ResetProject(project, true, true);
+        ResetProject(project, true, true, messages);
         project.AppTitle = QString(c.length, QChar('t'));
-        ASSERT_TRUE(SaveProjectToFile(project, path("h.qmkprj"), QString()));
+        ASSERT_TRUE(SaveProjectToFile(project, path("h.qmkprj"), QString(), messages));
         QString title;
         EXPECT_EQ(ReadProjectFileHeader(path("h.qmkprj"), title), 1);
         EXPECT_EQ(title, c.expected ? QString::fromLatin1(c.expected) : project.AppTitle);
@@ -130,8 +131,8 @@ TEST_F(ProjectFileTest, HeaderTitleAndType) {
 }
 
 TEST_F(ProjectFileTest, RefusesForeignNewerAndDamagedFiles) {
-    ResetProject(project, true, false);
-    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
+    ResetProject(project, true, false, messages);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString(), messages));
     const QByteArray good = readFile(path("a.qmkprj"));
     const int titleEnd = 12 + 2 * 11;
     const int recordVersion = titleEnd + 4 + 12;
@@ -160,7 +161,7 @@ TEST_F(ProjectFileTest, RefusesForeignNewerAndDamagedFiles) {
     for (const auto& c : cases) {
         writeFile(path("bad.qmkprj"), c.data);
         RecordingSink sink;
-        EXPECT_FALSE(LoadProjectFile(project, path("bad.qmkprj"))) << c.name;
+        EXPECT_FALSE(LoadProjectFile(project, path("bad.qmkprj"), sink)) << c.name;
         ASSERT_EQ(sink.messages.size(), 1) << c.name;
         EXPECT_TRUE(sink.messages[0].startsWith(QString::fromLatin1(c.message)))
             << c.name << ": " << sink.messages[0].toStdString();
@@ -169,7 +170,7 @@ TEST_F(ProjectFileTest, RefusesForeignNewerAndDamagedFiles) {
 
 TEST_F(ProjectFileTest, VersionZeroRecordGetsDefaultsAndIsSavedAsVersionOne) {
     // Hand-made version-0 record: no security, splash or reserved fields.
-    StreamWriter w;
+    StreamWriter w(messages);
     w.writeI32(kProjectFileMagic);
     w.writeI32(0);
     WriteStreamString(w, QStringLiteral("Old"));
@@ -192,59 +193,59 @@ TEST_F(ProjectFileTest, VersionZeroRecordGetsDefaultsAndIsSavedAsVersionOne) {
     writeFile(path("old.qmkprj"), w.data());
 
     project.SecurityTitle = QStringLiteral("stale");
-    ASSERT_TRUE(LoadProjectFile(project, path("old.qmkprj")));
+    ASSERT_TRUE(LoadProjectFile(project, path("old.qmkprj"), messages));
     const TAutoRunProject& p = project;
     EXPECT_EQ(p.SecurityTitle,
               QStringLiteral("Please input your user name, password or authentication code."));
     EXPECT_EQ(p.SplashScreenTime, 3000);
     EXPECT_EQ(p.WebPort, 9000u);
     EXPECT_EQ(p.AppFileVersionBuild, 2);
-    ASSERT_TRUE(SaveProjectToFile(project, path("new.qmkprj"), path("old.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, path("new.qmkprj"), path("old.qmkprj"), messages));
     const QByteArray saved = readFile(path("new.qmkprj"));
     EXPECT_EQ(saved.mid(12 + 2 + 4 + 12, 4), bytes({1, 0, 0, 0})); // title "x"
 }
 
 TEST_F(ProjectFileTest, FailedSaveLeavesThePreviousFile) {
-    buildSampleProject(project);
-    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
+    buildSampleProject(project, messages);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString(), messages));
     const QByteArray before = readFile(path("a.qmkprj"));
     // A form that is neither in memory nor in a source cannot be written.
     project.Forms[0]->FormInfoData.reset();
     RecordingSink sink;
-    EXPECT_FALSE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
+    EXPECT_FALSE(SaveProjectToFile(project, path("a.qmkprj"), QString(), sink));
     EXPECT_EQ(sink.messages, QStringList{"Error: System Error, \"OrgStream\" Error!"});
     EXPECT_EQ(readFile(path("a.qmkprj")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.qmkprj"});
 
     RecordingSink sink2;
-    buildSampleProject(project);
-    EXPECT_FALSE(SaveProjectToFile(project, path("no/such/folder/a.qmkprj"), QString()));
+    buildSampleProject(project, messages);
+    EXPECT_FALSE(SaveProjectToFile(project, path("no/such/folder/a.qmkprj"), QString(), sink2));
     ASSERT_EQ(sink2.messages.size(), 1);
     EXPECT_TRUE(sink2.messages[0].contains("/104)."));
 }
 
 TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
-    buildSampleProject(project);
-    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString()));
-    ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj")));
+    buildSampleProject(project, messages);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString(), messages));
+    ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj"), messages));
     const int32_t filePosition = project.Forms[1]->Position;
     const int32_t objects = project.Forms[1]->WebFormObjectsPosition;
     const int32_t actions = project.Forms[1]->WebFormActionsPosition;
 
     writeFile(path("app"), QByteArray(1000, 'E'));
-    ASSERT_TRUE(AppendProjectToExecutable(project, path("app"), path("a.qmkprj")));
+    ASSERT_TRUE(AppendProjectToExecutable(project, path("app"), path("a.qmkprj"), messages));
     const QByteArray exe = readFile(path("app"));
     EXPECT_EQ(exe.left(1000), QByteArray(1000, 'E'));
     EXPECT_EQ(exe.right(4), bytes({0xE8, 0x03, 0, 0}));
 
-    ASSERT_TRUE(LoadAttachedProject(project, path("app")));
+    ASSERT_TRUE(LoadAttachedProject(project, path("app"), messages));
     const TFormData& f = *project.Forms[1];
     EXPECT_NE(f.Position, filePosition);
     EXPECT_EQ(f.WebFormObjectsPosition, objects);
     EXPECT_EQ(f.WebFormActionsPosition, actions);
     EXPECT_EQ(f.ObjectInfo.Objects.size(), 0u); // run-time roles skip the indexes
     TFormModel form;
-    ASSERT_TRUE(ReadFormFromFile(f, path("app"), form));
+    ASSERT_TRUE(ReadFormFromFile(f, path("app"), form, messages));
     EXPECT_EQ(form.Settings.Caption, QStringLiteral("Form2"));
     EXPECT_EQ(project.OnStartActions.size(), 1u);
 }
@@ -255,7 +256,7 @@ TEST_F(ProjectFileTest, ExecutableWithoutAttachedProject) {
     for (const QByteArray& data : tails) {
         writeFile(path("plain"), data);
         RecordingSink sink;
-        EXPECT_FALSE(LoadAttachedProject(project, path("plain"), {0, 0}));
+        EXPECT_FALSE(LoadAttachedProject(project, path("plain"), sink, {0, 0}));
         EXPECT_EQ(sink.messages, QStringList{"File Format: Invalid file format."});
     }
 }
@@ -265,24 +266,24 @@ TEST_F(ProjectFileTest, ChildObjectsAndTemplates) {
     container->Block = std::make_unique<PanelBlock>();
     addPanel(*addPanel(*container, "Panel1"), "Panel1");
     addPanel(*container, "Panel2");
-    ASSERT_TRUE(SaveChildObjects(*container, path("c.obs")));
+    ASSERT_TRUE(SaveChildObjects(*container, path("c.obs"), messages));
     auto other = NewAuObject();
     addPanel(*other, "Old");
-    ASSERT_TRUE(LoadChildObjects(*other, path("c.obs")));
+    ASSERT_TRUE(LoadChildObjects(*other, path("c.obs"), messages));
     ASSERT_EQ(other->Objects.size(), 2u);
     EXPECT_EQ(objectPath(*other->Objects[0]->Objects[0]), QStringLiteral("Panel1.Panel1"));
 
     RecordingSink sink;
     writeFile(path("bad.obs"), bytes({1, 2, 3, 4, 0, 0, 0, 0}));
-    EXPECT_FALSE(LoadChildObjects(*other, path("bad.obs")));
+    EXPECT_FALSE(LoadChildObjects(*other, path("bad.obs"), sink));
     EXPECT_EQ(sink.messages, QStringList{"Error: Invalid file format."});
     EXPECT_EQ(other->Objects.size(), 2u);
 
     TFormModel form = InitForm(QStringLiteral("Template"), false);
     addPanel(*form.Root, "Panel1");
-    ASSERT_TRUE(SaveFormTemplate(path("f.tpl"), form, QByteArray("BMpreview")));
+    ASSERT_TRUE(SaveFormTemplate(path("f.tpl"), form, QByteArray("BMpreview"), sink));
     TFormModel loaded = InitForm(QStringLiteral("Mine"), false);
-    ASSERT_TRUE(LoadFormTemplate(path("f.tpl"), loaded));
+    ASSERT_TRUE(LoadFormTemplate(path("f.tpl"), loaded, sink));
     EXPECT_EQ(loaded.Settings.Caption, QStringLiteral("Mine"));
     EXPECT_EQ(loaded.Root->Objects.size(), 1u);
     QByteArray preview;
@@ -290,12 +291,12 @@ TEST_F(ProjectFileTest, ChildObjectsAndTemplates) {
     EXPECT_EQ(preview, QByteArray("BMpreview"));
     EXPECT_FALSE(LoadObjectTemplatePreview(path("f.tpl"), preview));
 
-    ASSERT_TRUE(SaveObjectTemplate(path("o.tpl"), *container->Objects[0], QByteArray("BMo")));
+    ASSERT_TRUE(SaveObjectTemplate(path("o.tpl"), *container->Objects[0], QByteArray("BMo"), sink));
     auto object = NewAuObject();
-    ASSERT_TRUE(LoadObjectTemplate(path("o.tpl"), *object));
+    ASSERT_TRUE(LoadObjectTemplate(path("o.tpl"), *object, sink));
     EXPECT_EQ(object->Objects.size(), 1u);
     sink.messages.clear();
-    EXPECT_FALSE(LoadObjectTemplate(path("f.tpl"), *object));
+    EXPECT_FALSE(LoadObjectTemplate(path("f.tpl"), *object, sink));
     EXPECT_EQ(sink.messages, QStringList{"Error: File format error."});
 }
 
@@ -304,25 +305,25 @@ TEST(ObjectRecord, PopupMenusAndDamagedChildren) {
     auto root = NewAuObject();
     root->Block = std::make_unique<PanelBlock>();
     TAuObject* child = addPanel(*root, "Panel1");
-    StreamWriter w;
+    StreamWriter w(sink);
     ASSERT_TRUE(WriteAuObject(w, *root));
     QByteArray data = w.takeData();
 
     auto back = NewAuObject();
     back->PopupMenu.emplace(1);
-    StreamReader r(data);
+    StreamReader r(data, sink);
     ASSERT_TRUE(ReadAuObject(r, *back));
     EXPECT_TRUE(r.atEnd());
     EXPECT_FALSE(back->PopupMenu.has_value());
     EXPECT_EQ(back->Objects[0]->Parent, back.get());
 
     // The child's version word sits right after the root's child count.
-    StreamWriter head;
+    StreamWriter head(sink);
     qint64 objects = 0;
     ASSERT_TRUE(WriteAuObject(head, *root, &objects));
     data[int(objects) + 4] = 1;
     auto broken = NewAuObject();
-    StreamReader r2(data);
+    StreamReader r2(data, sink);
     EXPECT_FALSE(ReadAuObject(r2, *broken));
     EXPECT_EQ(sink.messages, QStringList{"Data Error: Invalid data, maybe software version problem."});
     (void)child;
@@ -332,11 +333,11 @@ TEST(ObjectRecord, UnknownKindIsRefusedOnce) {
     RecordingSink sink;
     auto o = NewAuObject();
     o->Block = std::make_unique<PanelBlock>();
-    StreamWriter w;
+    StreamWriter w(sink);
     ASSERT_TRUE(WriteAuObject(w, *o));
     QByteArray data = w.takeData();
     data[12] = char(200); // kind byte after version, empty name and hint
-    StreamReader r(data);
+    StreamReader r(data, sink);
     auto back = NewAuObject();
     EXPECT_FALSE(ReadAuObject(r, *back));
     EXPECT_EQ(sink.messages, QStringList{"Error: Unknown object type, maybe file version has problem."});

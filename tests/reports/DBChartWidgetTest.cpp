@@ -93,7 +93,7 @@ class DBChartWidget : public ::testing::Test {
     }
 
     RuntimeFixture fixture;
-    RecordingSink sink;
+    RecordingSink& sink = fixture.sink;
     QTemporaryDir dir;
     TFormModel form;
     std::unique_ptr<TAutoRunForm> window;
@@ -172,7 +172,7 @@ TEST_F(DBChartWidget, DatasetSeriesFollowTheirDataset) {
             TAuObject* object = window->session().findObject(name);
             return object ? data::datasetObjectOf(*object) : nullptr;
         },
-        false);
+        false, sink);
     ASSERT_TRUE(sales().last());
     EXPECT_EQ(chart->points(1).size(), 7u) << "the sample data string";
     EXPECT_EQ(yValues(3), (std::vector<double>{12, 4}));

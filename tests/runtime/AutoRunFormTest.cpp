@@ -62,7 +62,7 @@ class StepRecordingForm final : public TAutoRunForm {
 class AutoRunFormTest : public ::testing::Test {
   protected:
     RuntimeFixture fixture;
-    RecordingSink sink;
+    RecordingSink& sink = fixture.sink;
 };
 
 TEST_F(AutoRunFormTest, LoadingAFormAppliesItsSettings) {
@@ -75,7 +75,7 @@ TEST_F(AutoRunFormTest, LoadingAFormAppliesItsSettings) {
     s.Icon = pngPicture(Qt::red);
     TMenuItemData quit;
     quit.Caption = QStringLiteral("Quit");
-    ASSERT_TRUE(PackActions(QStringLiteral("Quit1"), {say("menu")}, quit.Hint));
+    ASSERT_TRUE(PackActions(QStringLiteral("Quit1"), {say("menu")}, quit.Hint, sink));
     TMenuItemData file;
     file.Caption = QStringLiteral("&File");
     file.Items = {quit};
@@ -90,7 +90,7 @@ TEST_F(AutoRunFormTest, LoadingAFormAppliesItsSettings) {
     s.Height = 300;
     TMenuItemData copy;
     copy.Caption = QStringLiteral("Copy");
-    ASSERT_TRUE(PackActions(QStringLiteral("Copy1"), {say("popup")}, copy.Hint));
+    ASSERT_TRUE(PackActions(QStringLiteral("Copy1"), {say("popup")}, copy.Hint, sink));
     addObject(*model.Root, otStandardButton, QStringLiteral("Save"))->PopupMenu = std::vector{copy};
     addProjectForm(fixture.project, QStringLiteral("Orders"), model);
 
@@ -572,7 +572,7 @@ TEST_F(AutoRunFormTest, StoredFormDataLoadsIntoAnotherWindowUnchanged) {
     ASSERT_TRUE(LoadFormData(record, second, false));
     EXPECT_FALSE(second.session().DataChanged);
     ASSERT_TRUE(second.session().findObject(QStringLiteral("Panel.Edit")));
-    StreamWriter a, b;
+    StreamWriter a(sink), b(sink);
     ASSERT_TRUE(first.SaveToStream(a));
     ASSERT_TRUE(second.SaveToStream(b));
     EXPECT_EQ(a.data(), b.data());
@@ -610,7 +610,7 @@ TEST_F(AutoRunFormTest, ExitEndsTheRunThroughEveryOpenForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         probeLog().clear();
-        DesktopRun app(messageSink());
+        DesktopRun app(sink);
         TFormModel mainForm = newForm(QStringLiteral("Main"));
         mainForm.Settings.OnShowActions = c.mainShow;
         mainForm.Settings.OnCloseActions = {say("main closing")};

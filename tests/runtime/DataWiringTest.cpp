@@ -83,7 +83,7 @@ class DataWiring : public ::testing::Test {
     }
 
     RuntimeFixture fixture;
-    RecordingSink sink;
+    RecordingSink& sink = fixture.sink;
     QTemporaryDir dir;
     TFormModel form;
     std::unique_ptr<TAutoRunForm> window;

@@ -35,7 +35,7 @@ class RunTest : public ::testing::Test {
     // A project whose main form holds a few objects and ends the run from
     // its OnShow list: the run ends only if the form is shown.
     void makeProject(const TAuActions& mainShow, const TAuActions& start = {}) {
-        ResetProject(project, false, false);
+        ResetProject(project, false, false, sink);
         project.AppTitle = QStringLiteral("Shop");
         project.OnStartActions = start;
         TFormModel main = newForm(QStringLiteral("Main"));
@@ -56,12 +56,12 @@ class RunTest : public ::testing::Test {
     }
     QString saveProject() {
         const QString file = dir.filePath(QStringLiteral("shop.qmkprj"));
-        EXPECT_TRUE(SaveProjectToFile(project, file, QString()));
+        EXPECT_TRUE(SaveProjectToFile(project, file, QString(), sink));
         return file;
     }
     QString buildApplication(const QString& name) {
         const QString exe = copyBinary(dir.filePath(QStringLiteral("bin")), name);
-        EXPECT_TRUE(AppendProjectToExecutable(project, exe, QString()));
+        EXPECT_TRUE(AppendProjectToExecutable(project, exe, QString(), sink));
         return exe;
     }
     RunResult run(const QString& program, const QStringList& args) const {
@@ -75,6 +75,7 @@ class RunTest : public ::testing::Test {
 
     QApplication& app = guiApp();
     TAutoRunProject project;
+    StderrMessageSink sink;
     QTemporaryDir dir;
     QWidget designerWindow;
     DesignerBeacon beacon{&designerWindow};

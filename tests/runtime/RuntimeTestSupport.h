@@ -13,6 +13,7 @@
 #include "runtime/AutoRunForm.h"
 #include "runtime/ProjectActions.h"
 #include "support/GuiApp.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -71,13 +72,14 @@ inline TAuObject* addObject(TAuObject& parent, TObjectType kind, const QString& 
 inline void addProjectForm(TAutoRunProject& project, const QString& name, TFormModel& form) {
     auto record = std::make_unique<TFormData>();
     record->FormName = name;
-    StoreFormData(*record, form);
+    StderrMessageSink messages;
+    StoreFormData(*record, form, messages);
     project.Forms.push_back(std::move(record));
 }
 
 // The runtime's commands with the probe, a fresh desktop project with a run
-// over it on the desktop host, and a runtime role; the commands and the role
-// are put back afterwards.
+// over it on the desktop host whose boxes the sink records, and a runtime
+// role; the commands and the role are put back afterwards.
 class RuntimeFixture {
   public:
     RuntimeFixture() : savedTable(commandTable()), savedRole(roleState()) {
@@ -102,8 +104,9 @@ class RuntimeFixture {
 
   public:
     TAutoRunProject project;
-    DesktopHost host;
-    RunContext run{project, host, messageSink()};
+    RecordingSink sink;
+    DesktopHost host{sink};
+    RunContext run{project, host, sink};
 };
 
 } // namespace dovetrel::test

@@ -144,13 +144,13 @@ TEST_F(StartupTest, StartOfABuiltApplication) {
                    "ELF and the program's own bytes");
         file.close();
         TAutoRunProject built;
-        ResetProject(built, c.form, c.web);
+        ResetProject(built, c.form, c.web, sink);
         built.AppTitle = QStringLiteral("Shop %1").arg(c.name);
         built.OnStartActions = c.start;
-        ASSERT_TRUE(AppendProjectToExecutable(built, exe, QString()));
+        ASSERT_TRUE(AppendProjectToExecutable(built, exe, QString(), sink));
 
         InitRoleState(exe, version::ownVersionBlock(), {});
-        DesktopRun app(messageSink());
+        DesktopRun app(sink);
         EXPECT_EQ(StartRuntimeRole(app), c.expected);
         EXPECT_EQ(app.run.stop, c.stopped);
         EXPECT_EQ(app.run.projectFile, exe);
@@ -175,7 +175,7 @@ TEST_F(StartupTest, ExecutableWithoutProjectEndsWithTheLoadError) {
     file.write(QByteArray(64, 'x'));
     file.close();
     InitRoleState(exe, version::ownVersionBlock(), {});
-    DesktopRun app(messageSink());
+    DesktopRun app(sink);
     EXPECT_EQ(StartRuntimeRole(app), RuntimeStart::Failed);
     EXPECT_FALSE(app.mainForm);
     EXPECT_EQ(sink.messages, (QStringList{"File Format: Invalid file format.",

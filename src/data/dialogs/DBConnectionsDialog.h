@@ -45,8 +45,9 @@ struct DBConnectionsContext {
 
 class DBConnectionsForm final : public QDialog {
   public:
+    // Questions and failures go to `messages`, which new connections report to too.
     DBConnectionsForm(DBConnectionList& connections, const DBConnectionsContext& context,
-                      QWidget* parent = nullptr);
+                      MessageSink& messages, QWidget* parent = nullptr);
 
     bool changed() const { return m_changed; }
 
@@ -94,6 +95,7 @@ class DBConnectionsForm final : public QDialog {
 
     DBConnectionList& m_connections;
     DBConnectionsContext m_context;
+    MessageSink& m_messages;
     mutable DesktopHost m_desktopHost;
     bool m_changed = false;
 
@@ -118,7 +120,8 @@ class DBConnectionsForm final : public QDialog {
 };
 
 // Edits the connection list; true when anything was changed.
-bool EditDBConnections(DBConnectionList& connections, const DBConnectionsContext& context, QWidget* parent);
+bool EditDBConnections(DBConnectionList& connections, const DBConnectionsContext& context,
+                       MessageSink& messages, QWidget* parent);
 
 // "Data Link Properties": a provider (SQLite, PostgreSQL or ODBC through
 // MSDASQL) and its settings, composed into an OLE DB style connection string.

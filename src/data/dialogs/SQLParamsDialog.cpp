@@ -32,13 +32,14 @@ EntryTableShape<TSQLParam> shape() {
 } // namespace
 
 SQLParamsForm::SQLParamsForm(DatasetObject& query, QWidget* parent)
-    : EntryTableForm(shape(), query.queryBlock()->Params, parent), m_query(query) {
+    : EntryTableForm(query.messages(), shape(), query.queryBlock()->Params, parent), m_query(query) {
     m_name = new QLineEdit;
     addEditor(QStringLiteral("Name:"), m_name);
     m_objectBox = new QComboBox;
     m_objectBox->addItems(GetSQLParamObjectNames(query.object()));
     addEditor(QStringLiteral("Object:"), m_objectBox);
-    m_fieldBox = new OnDemandComboBox([this](QStringList& names) { return fieldNames(names); });
+    m_fieldBox =
+        new OnDemandComboBox([this](QStringList& names) { return fieldNames(names); }, query.messages());
     m_fieldLabel = addEditor(QStringLiteral("Field Name:"), m_fieldBox);
 
     connect(m_name, &QLineEdit::textChanged, this,
@@ -73,7 +74,7 @@ void SQLParamsForm::showFieldRow(bool enabled) {
 }
 
 bool SQLParamsForm::deleteConfirmed(const TSQLParam& entry) {
-    return confirmed(QStringLiteral("Delete parameter"),
+    return confirmed(messages(), QStringLiteral("Delete parameter"),
                      QStringLiteral("Delete parameter \"%1\", continue?").arg(entry.Name));
 }
 

@@ -125,17 +125,18 @@ bool DataControl::writeValue(const QString& fieldName, const QVariant& value) {
 bool DataControl::editDataset(Refusal refusal) {
     if (!m_dataset || m_dataset->edit()) return true;
     if (refusal == Refusal::Raise) throw ActionError{m_dataset->lastError()};
-    ShowDatasetError(*m_dataset);
+    ShowDatasetError(form().messages(), *m_dataset);
     return false;
 }
 
-void ShowDatasetError(const data::Dataset& dataset) {
-    showMessage(roleState().ApplicationTitle, dataset.lastError(), MessageIcon::Warning);
+void ShowDatasetError(MessageSink& messages, const data::Dataset& dataset) {
+    showMessage(messages, roleState().ApplicationTitle, dataset.lastError(), MessageIcon::Warning);
 }
 
-bool ConfirmRecordDelete() {
-    return showMessage(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), MessageIcon::Question,
-                       MessageButtons::OkCancel, MessageAnswer::Cancel) == MessageAnswer::Ok;
+bool ConfirmRecordDelete(MessageSink& messages) {
+    return showMessage(messages, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+                       MessageIcon::Question, MessageButtons::OkCancel,
+                       MessageAnswer::Cancel) == MessageAnswer::Ok;
 }
 
 bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listDataset) {
@@ -225,7 +226,7 @@ class AuDBNavigator final : public DataControl {
         const DatasetState state = ds->state();
         if (moves && (state == DatasetState::Edit || state == DatasetState::Insert) && ds->modified() &&
             !ds->post()) {
-            ShowDatasetError(*ds);
+            ShowDatasetError(form().messages(), *ds);
             return;
         }
         bool ok = true;
@@ -246,7 +247,7 @@ class AuDBNavigator final : public DataControl {
             ok = ds->insert();
             break;
         case data::nbDelete:
-            if (!block().ConfirmDelete || ConfirmRecordDelete()) ok = ds->remove();
+            if (!block().ConfirmDelete || ConfirmRecordDelete(form().messages())) ok = ds->remove();
             break;
         case data::nbEdit:
             ok = ds->edit();
@@ -261,7 +262,7 @@ class AuDBNavigator final : public DataControl {
             ok = ds->refresh();
             break;
         }
-        if (!ok) ShowDatasetError(*ds);
+        if (!ok) ShowDatasetError(form().messages(), *ds);
     }
 
     QToolButton* m_buttons[kButtons] = {};

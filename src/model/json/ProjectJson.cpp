@@ -1,6 +1,7 @@
 #include "model/json/ProjectJson.h"
 
 #include "model/KindTable.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/json/JsonCodec.h"
@@ -166,7 +167,9 @@ void formFrom(const QJsonValue& v, const QString& path, TFormData& record) {
     form.Root = NewAuObject();
     objectFrom(in.take(QStringLiteral("root")), in.path(QStringLiteral("root")), *form.Root, depth);
     in.finish();
-    if (!StoreFormData(record, form)) fail(path, QStringLiteral("the form cannot be stored"));
+    // The refusal below is what the caller hears of a failure.
+    QuietMessageSink quiet;
+    if (!StoreFormData(record, form, quiet)) fail(path, QStringLiteral("the form cannot be stored"));
 }
 
 QJsonObject projectJson(const TAutoRunProject& p) {
@@ -274,12 +277,13 @@ void projectFrom(const QJsonValue& v, TAutoRunProject& p) {
 
 } // namespace
 
-bool ProjectToJson(const TAutoRunProject& p, const QString& projectFile, QByteArray& json) {
+bool ProjectToJson(const TAutoRunProject& p, const QString& projectFile, QByteArray& json,
+                   MessageSink& messages) {
     QJsonObject root = projectJson(p);
     QJsonArray forms;
     for (const auto& record : p.Forms) {
         TFormModel form;
-        if (!ReadFormFromFile(*record, projectFile, form)) return false;
+        if (!ReadFormFromFile(*record, projectFile, form, messages)) return false;
         forms.append(formJson(*record, form));
     }
     root.insert(QStringLiteral("forms"), forms);
@@ -303,7 +307,6 @@ bool ProjectFromJson(TAutoRunProject& project, const QByteArray& json, QString& 
         error = failure.message;
         return false;
     }
-    ResetProject(project, false, false);
     project = std::move(built);
     return true;
 }

@@ -18,10 +18,13 @@
 
 namespace dovetrel {
 
+class MessageSink;
+
 // The project as JSON. Forms are decoded from their in-memory copy or from
 // `projectFile` at their positions; a form that cannot be read has shown its
-// message and gives false.
-bool ProjectToJson(const TAutoRunProject& project, const QString& projectFile, QByteArray& json);
+// message through `messages` and gives false.
+bool ProjectToJson(const TAutoRunProject& project, const QString& projectFile, QByteArray& json,
+                   MessageSink& messages);
 
 // Replaces the project by the one in `json` (forms become in-memory form
 // stream copies, ready for SaveProjectToFile). A document that does not

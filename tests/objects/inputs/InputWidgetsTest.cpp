@@ -48,6 +48,7 @@ class RecordingForm final : public FormContext {
         events << object.ObjectName + u':' + QLatin1String(kNames[int(event)]);
     }
     void menuItemClicked(const TMenuItemData&) override {}
+    MessageSink& messages() override { return test::stderrMessages(); }
 
     int count(const QString& event) const { return int(events.count(event)); }
 };
@@ -953,7 +954,7 @@ TEST_F(InputWidgets, TreeViewWritesTheChosenNodeAndShowsTheBlocksSelection) {
 class InputWidgetsInAForm : public ::testing::Test {
   protected:
     test::RuntimeFixture fixture;
-    test::RecordingSink sink;
+    test::RecordingSink& sink = fixture.sink;
 };
 
 TEST_F(InputWidgetsInAForm, TreeDrivesTheListAndTheListLeadsBackToTheTree) {
