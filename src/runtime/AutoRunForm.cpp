@@ -7,12 +7,12 @@
 #include "data/objects/DBListBlocks.h"
 #include "data/objects/DatasetControl.h"
 #include "data/widgets/DataControls.h"
+#include "model/ObjectRecord.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
 #include "model/StreamPrimitives.h"
 #include "objects/MenuBuilder.h"
-#include "model/ObjectRecord.h"
 #include "objects/QtMapping.h"
 #include "objects/inputs/ButtonBlocks.h"
 #include "objects/inputs/ListViewBlock.h"
@@ -441,22 +441,33 @@ void TAutoRunForm::DoFadeIn() {
     if (!s.FormFade) return;
     setAlphaBlend(true);
     setAlphaValue(1);
-    for (int value : FadeInSteps(m_alpha, s.FormAlpha, s.FormFadeInStep)) {
-        setAlphaValue(value);
-        fadePause();
-    }
-    setAlphaValue(AlphaFromPercent(s.FormAlpha));
+    fadeThrough(FadeInSteps(1, s.FormAlpha, s.FormFadeInStep), AlphaFromPercent(s.FormAlpha));
 }
 
 void TAutoRunForm::DoFadeOut() {
     const TFormSettings& s = m_form.Settings;
     if (!s.FormFade) return;
     setAlphaBlend(true);
-    for (int value : FadeOutSteps(m_alpha, s.FormFadeOutStep)) {
+    fadeThrough(FadeOutSteps(m_alpha, s.FormFadeOutStep), 1);
+}
+
+void TAutoRunForm::fadeThrough(const std::vector<int>& steps, int last) {
+    // The pauses let other windows' timers run, and one of them may close
+    // this window: it is freed only once the fade is over, and a fade-in
+    // stops at the close.
+    const bool closing = CloseEvented;
+    ++m_runDepth;
+    for (int value : steps) {
         setAlphaValue(value);
         fadePause();
+        if (CloseEvented && !closing) break;
     }
-    setAlphaValue(1);
+    if (CloseEvented == closing) {
+        setAlphaValue(last);
+        // Without a flush the display server keeps the last step's opacity.
+        if (isVisible()) QGuiApplication::sync();
+    }
+    if (--m_runDepth == 0 && m_freeWhenIdle) deleteLater();
 }
 
 void TAutoRunForm::execModal() {

@@ -117,6 +117,8 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow, 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // One step of a fade: the opacity stays for 25 ms.
     virtual void fadePause();
+    // Sets each opacity of a fade in turn, then the last one.
+    void fadeThrough(const std::vector<int>& steps, int last);
 
   private:
     struct ListViewState {

@@ -224,6 +224,49 @@ TEST_F(AutoRunFormTest, AFadingFormStartsTransparentAndFadesToItsAlpha) {
     EXPECT_EQ(form.alphaValue(), 1);
 }
 
+// Another window's timer closes this one during a fade pause, and the
+// pause lets the deferred deletions run, as the window system's flush does.
+class ClosedWhileFadingForm final : public TAutoRunForm {
+  public:
+    struct Probe {
+        int pauses = 0;
+        bool freed = false;
+        bool freedInPause = false;
+    };
+    explicit ClosedWhileFadingForm(Probe& probe) : m_probe(probe) {}
+    ~ClosedWhileFadingForm() override { m_probe.freed = true; }
+
+  protected:
+    void fadePause() override {
+        Probe& probe = m_probe; // `this` may be gone after the deletions
+        if (++probe.pauses == 2) close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (probe.freed) probe.freedInPause = true;
+    }
+
+  private:
+    Probe& m_probe;
+};
+
+TEST_F(AutoRunFormTest, AWindowClosedDuringItsFadeInIsFreedOnlyAfterTheFade) {
+    TFormModel model = newForm(QStringLiteral("Closing"));
+    model.Settings.FormFade = true;
+    model.Settings.FormAlpha = 100;
+    model.Settings.FormFadeInStep = 10;
+    model.Settings.FormFadeOutStep = 10;
+    addProjectForm(QStringLiteral("Closing"), model);
+    ClosedWhileFadingForm::Probe probe;
+    auto* form = new ClosedWhileFadingForm(probe);
+    form->CloseFree = true;
+    ASSERT_TRUE(LoadFormData(*project().Forms[0], *form, false));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.freed; }, 5000));
+    EXPECT_FALSE(probe.freedInPause);
+    // Two fade-in pauses (1, 26), the close's fade-out (26, 1), and the
+    // fade-in went no further.
+    EXPECT_EQ(probe.pauses, 4);
+}
+
 TEST_F(AutoRunFormTest, BorderSettingsAsWindowFlags) {
     struct Case {
         uint8_t style, icons;
