@@ -235,6 +235,28 @@ TEST_F(DatasetObjects, ParameterFailuresStopTheOpen) {
     EXPECT_EQ(detail.dataset().recordCount(), 1);
 }
 
+TEST_F(DatasetObjects, AParameterFromADatasetTakesTheValueNotItsFormat) {
+    test::execAll(*connections[0], {"INSERT INTO customers VALUES (1234, 'Big', 'Rome')",
+                                    "INSERT INTO orders VALUES (13, 1234, 1234.5, 'big', NULL)"});
+    DatasetObject& customers = table("Customers", "customers");
+    DatasetObject& orders = table("Orders", "orders");
+    customers.fieldFormats() = {{"id", "#,##0"}};
+    orders.fieldFormats() = {{"amount", "#,##0.00"}};
+    ASSERT_TRUE(DoActive(customers, true, kMessageBoxes));
+    ASSERT_TRUE(DoActive(orders, true, kMessageBoxes));
+    ASSERT_TRUE(customers.dataset().locate("id", {1234}));
+    ASSERT_TRUE(orders.dataset().locate("id", {13}));
+    ASSERT_EQ(customers.dataset().fieldByName("id")->displayText(), "1,234");
+    ASSERT_EQ(orders.dataset().fieldByName("amount")->text(), "1,234.50");
+
+    DatasetObject& detail =
+        query("DBQuery1", "SELECT * FROM orders WHERE customer_id = [Id] AND amount = [A]",
+              {{"[Id]", "Customers", "id"}, {"[A]", "Orders", "amount"}});
+    ASSERT_TRUE(DoActive(detail, true, kMessageBoxes)) << sink.messages.join('\n').toStdString();
+    EXPECT_EQ(detail.boundSql().values, QVariantList({qlonglong(1234), 1234.5}));
+    EXPECT_EQ(detail.dataset().recordCount(), 1);
+}
+
 TEST_F(DatasetObjects, OpeningReportsByErrorMode) {
     DatasetObject& q = query("DBQuery1", "SELECT * FROM nosuch");
     struct Case {
