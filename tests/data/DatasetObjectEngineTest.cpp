@@ -163,6 +163,9 @@ TEST_F(DatasetObjects, ParameterValuesInCodeActAsTheTextTheyReplace) {
     values["Half"] = {SqlParamValue::Ok, "2.75"};
     values["Text"] = {SqlParamValue::Ok, "2,5"};
     values["One"] = {SqlParamValue::Ok, "1"};
+    values["List"] = {SqlParamValue::Ok, "10, 1"};
+    values["Column"] = {SqlParamValue::Ok, "amount"};
+    values["Name"] = {SqlParamValue::Ok, "Jones"};
     struct Case {
         QString sql;
         std::vector<TSQLParam> params;
@@ -179,6 +182,10 @@ TEST_F(DatasetObjects, ParameterValuesInCodeActAsTheTextTheyReplace) {
          {2}},
         // P1 inside P10 makes the word "10", one value: not id 1 followed by a 0.
         {"SELECT id FROM items WHERE id = P10", {{"P1", "One", ""}}, {10}},
+        // The forms plain replacement allowed: a list, columns, a text in double quotes.
+        {"SELECT id FROM items WHERE id IN ([L]) ORDER BY id", {{"[L]", "List", ""}}, {1, 10}},
+        {"SELECT id, [C] FROM items ORDER BY [C] DESC", {{"[C]", "Column", ""}}, {3, 1, 2, 10}},
+        {"SELECT id FROM customers WHERE name = \"[N]\"", {{"[N]", "Name", ""}}, {2}},
     };
     for (const Case& c : cases) {
         DatasetObject& q = query("DBQuery1", c.sql, c.params);
