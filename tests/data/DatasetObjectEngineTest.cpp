@@ -4,6 +4,7 @@
 #include "actions/Dispatcher.h"
 #include "data/EngineTestSupport.h"
 #include "data/engine/DatasetObject.h"
+#include "data/engine/DisplayFormat.h"
 #include "data/engine/LiveDataSet.h"
 #include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeTestSupport.h"
@@ -524,6 +525,42 @@ TEST_F(DatasetObjects, LookupCalculatedAndPersistentFields) {
     SetDataSetLookupFields(orders, kMessageBoxes);
     EXPECT_FALSE(ds.hasPersistentFields());
     EXPECT_EQ(ds.fieldCount(), 0);
+}
+
+TEST_F(DatasetObjects, TextLookupAndCalculatedFieldsKeepToTheirSize) {
+    DatasetObject& customers = table("Customers", "customers");
+    DatasetObject& orders = table("Orders", "orders");
+    ASSERT_TRUE(DoActive(customers, true, kMessageBoxes));
+    TTableField name;
+    name.FieldName = "Name3";
+    name.FieldType = ftString;
+    name.FieldSize = 3;
+    name.KeyFields = "customer_id";
+    name.LookupDataSet = "Customers";
+    name.LookupKeyFields = "id";
+    name.LookupResultField = "name";
+    TTableField wide = name;
+    wide.FieldName = "Name4";
+    wide.FieldType = ftWideString;
+    wide.FieldSize = 4;
+    TTableCalField third;
+    third.FieldName = "Third3";
+    third.FieldType = ftString;
+    third.FieldSize = 3;
+    third.PlusFields = {{"1", "1", "3"}};
+    TTableCalField wideThird = third;
+    wideThird.FieldName = "Third20";
+    wideThird.FieldType = ftWideString;
+    wideThird.FieldSize = 20;
+    orders.lookupFields() = {name, wide};
+    orders.calFields() = {third, wideThird};
+    SetDataSetLookupFields(orders, kMessageBoxes);
+    ASSERT_TRUE(DoActive(orders, true, kMessageBoxes));
+    Dataset& ds = orders.dataset();
+    EXPECT_EQ(ds.fieldByName("Name3")->asString(), "Smi");
+    EXPECT_EQ(ds.fieldByName("Name4")->displayText(), "Smit");
+    EXPECT_EQ(ds.fieldByName("Third3")->displayText(), "0.3");
+    EXPECT_EQ(ds.fieldByName("Third20")->asString(), FloatToStr(1.0 / 3).left(20));
 }
 
 TEST_F(DatasetObjects, FieldFormatsApplyToDisplay) {
