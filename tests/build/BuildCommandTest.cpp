@@ -90,6 +90,21 @@ TEST_F(BuildCommandTest, FailuresExitWithTheirMessage) {
                            QStringLiteral("Message: No such file or directory")}));
     EXPECT_TRUE(r.out.isEmpty());
 
+    // An output that is the project itself would lose the project.
+    saveExitingProject(path(QStringLiteral("p.qmkprj")), QStringLiteral("p.qmkprj"));
+    const QByteArray named = readWholeFile(path(QStringLiteral("p.qmkprj")));
+    for (const QStringList& args :
+         {QStringList{path(QStringLiteral("p.qmkprj"))},
+          QStringList{QStringLiteral("p.qmkprj"), QStringLiteral("-o"), QStringLiteral("./p.qmkprj")}}) {
+        r = build(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_EQ(r.errLines(), QStringList({QStringLiteral("Build Application: The output file \"") +
+                                             path(QStringLiteral("p.qmkprj")) +
+                                             QStringLiteral("\" is the project file itself. Choose another "
+                                                            "output file name.")}));
+        EXPECT_EQ(readWholeFile(path(QStringLiteral("p.qmkprj"))), named);
+    }
+
     for (const QStringList& args : {QStringList{}, QStringList{"a.qmkprj", "b.qmkprj"},
                                     QStringList{"a.qmkprj", "-o"}, QStringList{"--web", "a.qmkprj"}}) {
         r = build(args);
