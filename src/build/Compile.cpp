@@ -250,6 +250,9 @@ bool Compile(const BuildOptions& options, BuildHost& host) {
 
     host.beginProgress();
     int error = 0;
+    // An output may be named in a folder that does not exist yet. A folder
+    // that cannot be made fails the copy, which tells why.
+    QDir().mkpath(QFileInfo(output).absolutePath());
     if (!copyExecutable(source, output, error)) {
         host.restoreCursor();
         host.closeProgress();

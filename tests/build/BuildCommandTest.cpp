@@ -47,6 +47,16 @@ TEST_F(BuildCommandTest, BuildsBesideTheProjectOrWhereToldAndPrintsThePath) {
     EXPECT_TRUE(r.errLines().isEmpty()) << r.err.toStdString();
 }
 
+TEST_F(BuildCommandTest, TheOutputsFolderIsMadeWhenMissing) {
+    saveExitingProject(path(QStringLiteral("p.qmkprj")));
+    const RunResult r =
+        build({path(QStringLiteral("p.qmkprj")), QStringLiteral("-o"), QStringLiteral("dist/bin/app")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, path(QStringLiteral("dist/bin/app")) + u'\n');
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("dist/bin/app"))).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("dist/bin/app.desktop"))));
+}
+
 TEST_F(BuildCommandTest, TheOutputRunsAsTheApplicationEvenUnderTheProductName) {
     saveExitingProject(path(QStringLiteral("p.qmkprj")));
     ASSERT_EQ(
@@ -79,15 +89,14 @@ TEST_F(BuildCommandTest, FailuresExitWithTheirMessage) {
     EXPECT_TRUE(r.out.isEmpty());
 
     saveExitingProject(path(QStringLiteral("p.qmkprj")));
-    r = build(
-        {path(QStringLiteral("p.qmkprj")), QStringLiteral("-o"), path(QStringLiteral("no/such/folder/app"))});
+    r = build({path(QStringLiteral("p.qmkprj")), QStringLiteral("-o"), path(QStringLiteral("p.qmkprj/app"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.errLines(),
               QStringList({QStringLiteral("Build Application: The application is running. You need "
                                           "close it first. "),
-                           QStringLiteral("File name: \"") + path(QStringLiteral("no/such/folder/app")) +
+                           QStringLiteral("File name: \"") + path(QStringLiteral("p.qmkprj/app")) +
                                QStringLiteral("\"."),
-                           QStringLiteral("Message: No such file or directory")}));
+                           QStringLiteral("Message: Not a directory")}));
     EXPECT_TRUE(r.out.isEmpty());
 
     // An output that is the project itself would lose the project.
