@@ -176,10 +176,8 @@ int convert(const QStringList& args) {
     return usage(synopsis);
 }
 
-} // namespace
-
-void printHelp() {
-    out(QStringLiteral(
+QString helpText() {
+    return QStringLiteral(
         "Usage: quellmaker [FILE.qmkprj]\n"
         "       quellmaker COMMAND ...\n"
         "\n"
@@ -203,7 +201,13 @@ void printHelp() {
         "  --help              show this text\n"
         "  --version           show the program's version\n"
         "\n"
-        "Messages go to stderr as \"caption: text\". Exit status: 0 success, 1 failure, 2 wrong usage."));
+        "Messages go to stderr as \"caption: text\". Exit status: 0 success, 1 failure, 2 wrong usage.");
+}
+
+} // namespace
+
+void printHelp() {
+    out(helpText());
 }
 
 std::optional<int> runCommand(const QStringList& arguments) {
@@ -221,6 +225,11 @@ std::optional<int> runCommand(const QStringList& arguments) {
     if (command == QStringLiteral("build")) return buildCommand(rest);
     if (command == QStringLiteral("run")) return runProject(rest);
     if (command == QStringLiteral("render")) return renderForm(rest);
+    if (command.startsWith(u'-')) {
+        err(QStringLiteral("quellmaker: unknown option \"%1\"").arg(command));
+        err(helpText());
+        return kUsage;
+    }
     return std::nullopt;
 }
 

@@ -185,6 +185,29 @@ TEST_F(RunTest, RunCommandRunsTheProjectFileLikeItsBuiltApplication) {
     EXPECT_EQ(run(quellmakerBinary(), {QStringLiteral("run")}).exitCode, 2);
 }
 
+TEST_F(RunTest, RunCommandGivesTheApplicationTheArgumentsOfItsBuiltApplication) {
+    // The main form shows how many arguments it got and the second of them.
+    TAuAction count = act(ctApplication, QStringLiteral("Panel.Total"));
+    count.OptionInt = 1;
+    TAuAction second = count;
+    second.OptionInt = 2;
+    TAuAction show = act(ctMessage, QStringLiteral("Panel.Total"));
+    show.Param3 = QStringLiteral("[VariableInteger]");
+    TAuAction showText = show;
+    showText.Param3 = QStringLiteral("[VariableString]");
+    makeProject({count, show, second, showText, act(ctExit)});
+    const QStringList arguments{QStringLiteral("first"), QStringLiteral("second one")};
+    const QStringList expected{QStringLiteral("Shop: 2"), QStringLiteral("Shop: second one")};
+
+    const RunResult built = run(buildApplication(QStringLiteral("shop")), arguments);
+    EXPECT_EQ(built.exitCode, 0);
+    EXPECT_EQ(messages(built), expected);
+    const RunResult ran =
+        run(quellmakerBinary(), QStringList{QStringLiteral("run"), saveProject()} + arguments);
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_EQ(messages(ran), expected);
+}
+
 TEST_F(RunTest, RenderDrawsOneFormWithoutRunningItsActions) {
     // Running the OnShow list would hang in the modal form.
     makeProject({act(ctShowFormModal, QStringLiteral("Other"))});
