@@ -329,7 +329,17 @@ template <bool TAuObject::*Flag> void writeFlag(PropertyContext& c, const TAuVal
 }
 
 template <int32_t TAuObject::*Bound> bool readBound(PropertyContext& c, TAuValue& out) {
-    out = integerValue(c.object.*Bound);
+    // An aligned object's parent sized and placed it: its control knows where.
+    const TAuObject& o = c.object;
+    const std::optional<QRect> placed = o.Align != 0 && o.Control ? o.Control->placedBounds() : std::nullopt;
+    if (!placed) {
+        out = integerValue(o.*Bound);
+        return true;
+    }
+    if constexpr (Bound == &TAuObject::Left) out = integerValue(placed->x());
+    if constexpr (Bound == &TAuObject::Top) out = integerValue(placed->y());
+    if constexpr (Bound == &TAuObject::Width) out = integerValue(placed->width());
+    if constexpr (Bound == &TAuObject::Height) out = integerValue(placed->height());
     return true;
 }
 

@@ -355,7 +355,11 @@ bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes
     }
     int error = 0;
     if (!readWithRetry(file, form.Position, form.Length, bytes, retry, error)) {
-        ShowFileError(102, file, error);
+        // The run-time roles retry and then speak as for their own file.
+        if (retry.retries > 0)
+            ShowErrorBox(osErrorText(error) + QStringLiteral(" \"") + file + QStringLiteral("\" "));
+        else
+            ShowFileError(102, file, error);
         return false;
     }
     return true;

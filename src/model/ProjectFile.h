@@ -50,6 +50,9 @@ bool AppendProjectToExecutable(const QString& executable, const QString& sourceF
 bool LoadAttachedProject(const QString& executable, OpenRetry retry = kReadRetry);
 
 // The stored bytes of a form: its copy in memory or its range in the file.
+// The run-time roles pass kReadRetry: a file another program holds for a
+// moment is retried, and one that stays unreadable gets the system's text
+// alone; without retries (the designer) the box names file error 102.
 bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, OpenRetry retry = {0, 0});
 // Reads and decodes one form stream from `file` at the record's position.
 bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, OpenRetry retry = {0, 0});

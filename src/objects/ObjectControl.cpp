@@ -1,7 +1,7 @@
 #include "objects/ObjectControl.h"
 
-#include "objects/ControlFactories.h"
 #include "model/KindTable.h"
+#include "objects/ControlFactories.h"
 #include "objects/MenuBuilder.h"
 #include "objects/QtMapping.h"
 
@@ -203,6 +203,11 @@ bool CreateChildControls(TAuObject& object, FormContext& form, bool fromStream) 
     control->childrenLoaded();
     if (QWidget* host = control->childParent()) alignChildren(object, host);
     return true;
+}
+
+std::optional<QRect> ObjectControl::placedBounds() const {
+    if (!m_widget) return std::nullopt;
+    return m_widget->geometry();
 }
 
 } // namespace dovetrel

@@ -51,6 +51,7 @@ class ObjectControl : public ObjectView {
     TAuObject& object() const { return m_object; }
     FormContext& form() const { return m_form; }
     QWidget* widget() const { return m_widget; }
+    std::optional<QRect> placedBounds() const override;
     // Where the children's widgets go (a panel itself, a notebook's page control).
     virtual QWidget* childParent() const { return m_widget; }
     // Shows the block's values, in stream order (after a read, or a change by name).

@@ -901,7 +901,10 @@ data::SqlParamValue TAutoRunForm::sqlParamValue(const TSQLParam& param) {
 
 bool LoadFormData(const TFormData& record, TAutoRunForm& window, bool gotoForm) {
     const bool ok = window.loadModel(
-        [&](TFormModel& model) { return ReadFormFromFile(record, roleState().ProjectFileName, model); },
+        [&](TFormModel& model) {
+            const OpenRetry retry = roleState().DesignerRole ? OpenRetry{0, 0} : kReadRetry;
+            return ReadFormFromFile(record, roleState().ProjectFileName, model, retry);
+        },
         gotoForm);
     if (ok) window.DataChanged = false;
     return ok;

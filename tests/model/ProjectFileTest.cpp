@@ -1,8 +1,8 @@
 #include "model/ProjectFile.h"
 #include "model/FileIo.h"
+#include "model/ObjectRecord.h"
 #include "model/ProjectOps.h"
 #include "model/StreamPrimitives.h"
-#include "model/ObjectRecord.h"
 #include "objects/containers/PanelBlock.h"
 
 #include "support/TestSupport.h"
@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace dovetrel;
 using test::bytes;
@@ -248,6 +250,36 @@ TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
     ASSERT_TRUE(ReadFormFromFile(f, path("app"), form));
     EXPECT_EQ(form.Settings.Caption, QStringLiteral("Form2"));
     EXPECT_EQ(project().OnStartActions.size(), 1u);
+}
+
+TEST_F(ProjectFileTest, RunTimeFormReadsRetryAFileThatIsBrieflyAway) {
+    buildSampleProject();
+    ASSERT_TRUE(SaveProjectToFile(path("a.qmkprj"), QString()));
+    ASSERT_TRUE(LoadProjectFile(path("a.qmkprj")));
+    const TFormData& f = *project().Forms[1];
+    ASSERT_TRUE(QFile::rename(path("a.qmkprj"), path("away")));
+    // Another program holds the file for a moment, then lets it go.
+    std::thread giveBack([&] {
+        QThread::msleep(150);
+        QFile::rename(path("away"), path("a.qmkprj"));
+    });
+    RecordingSink sink;
+    TFormModel form;
+    const bool read = ReadFormFromFile(f, path("a.qmkprj"), form, {20, 50});
+    giveBack.join();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(form.Settings.Caption, QStringLiteral("Form2"));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
+
+    // Still away after the retries: the system's text, as for the program's own file.
+    ASSERT_TRUE(QFile::remove(path("a.qmkprj")));
+    EXPECT_FALSE(ReadFormFromFile(f, path("a.qmkprj"), form, {2, 10}));
+    EXPECT_EQ(sink.messages, QStringList{"Error: No such file or directory \"" + path("a.qmkprj") + "\" "});
+    // The designer opens it once and names the failed operation.
+    sink.messages.clear();
+    EXPECT_FALSE(ReadFormFromFile(f, path("a.qmkprj"), form));
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_TRUE(sink.messages[0].contains(QStringLiteral("/102)"))) << sink.messages[0].toStdString();
 }
 
 TEST_F(ProjectFileTest, ExecutableWithoutAttachedProject) {

@@ -2,6 +2,7 @@
 // the event routing of its objects, go-to-form, closing and the form
 // commands that open and close windows.
 #include "runtime/AutoRunForm.h"
+#include "actions/ValueSources.h"
 #include "model/ProjectFile.h"
 #include "model/StreamPrimitives.h"
 #include "objects/containers/PanelBlock.h"
@@ -354,6 +355,35 @@ TEST_F(AutoRunFormTest, AMoveHandleDragsTheWindowOnlyWithTheLeftButtonAlone) {
         EXPECT_EQ(form.pos(), QPoint(100, 100) + c.moved);
         EXPECT_EQ(QPoint(form.MoveX, form.MoveY), QPoint(5, 5));
     }
+}
+
+TEST_F(AutoRunFormTest, AnAlignedObjectsBoundsAreWhereItsParentPutIt) {
+    TFormModel model = newForm(QStringLiteral("Aligned"));
+    model.Settings.Width = 300;
+    model.Settings.Height = 200;
+    TAuObject* client = addObject(*model.Root, otPanel, QStringLiteral("Client"), {0, 0, 100, 100});
+    client->Align = 5; // client
+    addObject(*client, otEdit, QStringLiteral("Free"), {12, 14, 90, 21});
+    addProjectForm(QStringLiteral("Aligned"), model);
+    TAutoRunForm form;
+    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    auto read = [&](const char* object, const char* name) {
+        TAuValue value;
+        EXPECT_TRUE(GetAuObjectValue(&form, QLatin1String(object), QLatin1String(name), value));
+        return value.IntegerValue;
+    };
+    const QRect placed = widgetOf(form, QStringLiteral("Client"))->geometry();
+    ASSERT_GT(placed.width(), 200);
+    EXPECT_EQ(read("Client", "[Left]"), placed.x());
+    EXPECT_EQ(read("Client", "[Top]"), placed.y());
+    EXPECT_EQ(read("Client", "[Width]"), placed.width());
+    EXPECT_EQ(read("Client", "[Height]"), placed.height());
+    // An object placed by its own bounds reads them.
+    EXPECT_EQ(read("Client.Free", "[Left]"), 12);
+    EXPECT_EQ(read("Client.Free", "[Width]"), 90);
 }
 
 TEST_F(AutoRunFormTest, ObjectEventsRunTheListsTheirKindIsWiredFor) {
