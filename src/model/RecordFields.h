@@ -2,7 +2,8 @@
 // records, menu items, fonts, actions, status panels, list items, connections,
 // and the project file's form headers and object indexes) each list their
 // fields once, in Record<T>::fields, the way a kind's block lists its own.
-// That one list drives the binary reader and writer (BlockCodec).
+// That one list drives the binary reader and writer (BlockCodec) and the JSON
+// form (JsonCodec).
 //
 // Contract of a field list:
 // - it visits every stored field exactly once, in stream order, under the
