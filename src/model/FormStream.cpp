@@ -38,7 +38,6 @@ bool LoadFormStream(StreamReader& s, TFormModel& form) {
         Settings::fields(v, form.Settings);
         form.Root = NewAuObject();
         must(ReadAuObject(s, *form.Root));
-        form.Root->Align = 5;
     });
 }
 

@@ -36,10 +36,6 @@ void projectFrom(const QJsonValue& v, TAutoRunProject& p) {
     ObjectIn in(v, QString());
     int depth = 0;
     recordFieldsFrom(in, p, depth);
-    // The project file keeps only the two application types.
-    if (p.ApplicationType > atWebStandAlone)
-        fail(in.path(QStringLiteral("ApplicationType")),
-             QStringLiteral("expected atNormal or atWebStandAlone"));
     const QJsonArray forms = in.array(QStringLiteral("forms"));
     p.Forms.clear();
     for (qsizetype i = 0; i < forms.size(); ++i) {
