@@ -37,9 +37,6 @@ bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base 
                         const ProgressFn& progress = {});
 bool ReadProjectRecord(StreamReader& s, bool readIndexes);
 
-bool WriteFormHeader(StreamWriter& s, const TFormData& form);
-bool ReadFormHeader(StreamReader& s, TFormData& form);
-
 bool SaveProjectToFile(const QString& target, const QString& sourceFile, const ProgressFn& progress = {});
 // readIndexes: the object indexes are read (designer and tools); run-time
 // roles skip them.

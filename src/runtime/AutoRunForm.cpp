@@ -307,6 +307,8 @@ void TAutoRunForm::attachRoot() {
     CreateChildControls(root, *this, true);
     QWidget* w = rootWidget();
     w->setObjectName(QStringLiteral("PagePanel"));
+    // The layout makes the root fill the client area whatever alignment its
+    // record stores; the record keeps what was read.
     m_clientLayout->addWidget(w);
 }
 

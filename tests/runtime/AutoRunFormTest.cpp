@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -146,6 +147,34 @@ TEST_F(AutoRunFormTest, AFormWithoutMenuOrPanelsShowsNeither) {
     // 100 % without a fade leaves the window unblended.
     EXPECT_FALSE(form.alphaBlend());
     EXPECT_EQ(form.windowOpacity(), 1.0);
+}
+
+TEST_F(AutoRunFormTest, TheRootFillsTheClientAreaWhateverAlignmentItsRecordStores) {
+    for (uint8_t align : {uint8_t(0), uint8_t(1), uint8_t(4), uint8_t(5)}) {
+        SCOPED_TRACE(int(align));
+        TFormModel model = newForm(QStringLiteral("Loose"));
+        model.Root->Align = align;
+        model.Root->Left = 7;
+        model.Root->Top = 9;
+        model.Root->Width = 30;
+        model.Root->Height = 20;
+        addProjectForm(QStringLiteral("Loose"), model);
+        TAutoRunForm form;
+        ASSERT_TRUE(LoadFormData(*project().Forms.back(), form, false));
+        form.show();
+        for (QSize size : {QSize(400, 300), QSize(250, 500)}) {
+            form.resize(size);
+            QApplication::sendPostedEvents();
+            form.centralWidget()->layout()->activate();
+            QWidget* root = form.findChild<QWidget*>(QStringLiteral("PagePanel"));
+            ASSERT_TRUE(root);
+            EXPECT_EQ(root->geometry(), form.centralWidget()->rect());
+        }
+        // The record keeps what was read.
+        EXPECT_EQ(form.rootObject()->Align, align);
+        EXPECT_EQ(form.rootObject()->Left, 7);
+        EXPECT_EQ(form.rootObject()->Width, 30);
+    }
 }
 
 TEST_F(AutoRunFormTest, PlacementRules) {

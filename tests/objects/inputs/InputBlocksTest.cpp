@@ -308,7 +308,7 @@ TEST(InputBlocks, CutBlocksAreReportedByTheInnermostRoutine) {
     const qsizetype columns = 4 + 4 + defaultFont().size() + 1 + 4 + 4 + 4 + 1 + 1;
     const qsizetype column = test::subBlockBytes(view.Columns[0]).size();
     StreamWriter firstItem;
-    ASSERT_TRUE(WriteListItem(firstItem, view.Items[0]));
+    ASSERT_TRUE(WriteRecord(firstItem, view.Items[0]));
     const qsizetype secondItem = columns + 4 + 2 * column + 4 + firstItem.data().size();
 
     TreeViewBlock tree = sampleTree();
