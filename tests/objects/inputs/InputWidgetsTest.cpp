@@ -515,6 +515,8 @@ TEST_F(InputWidgets, ColorBoxNamesItsColoursAndWritesTheChoiceBack) {
     EXPECT_EQ(box->currentText(), QStringLiteral("Red"));
     const QImage swatch = box->itemIcon(box->currentIndex()).pixmap(box->iconSize()).toImage();
     EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(255, 0, 0));
+    EXPECT_EQ(swatch.pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(swatch.pixelColor(swatch.width() - 1, swatch.height() - 1), QColor(0, 0, 0));
 
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
