@@ -824,6 +824,10 @@ TEST_F(InputWidgets, ListViewTakesItsStoredStyleOnlyAfterTheFormIsLoaded) {
     EXPECT_EQ(report->model()->index(1, 1).data().toString(), QStringLiteral("20"));
     EXPECT_EQ(report->model()->index(0, 0).data().toString(), QStringLiteral("Alpha"));
     EXPECT_FALSE(report->horizontalHeader()->sectionsClickable());
+    // Columns changed later are shown in the report at once.
+    blockOf<ListViewBlock>(object).Columns[0].Width = 120;
+    list.modelChanged();
+    EXPECT_EQ(report->columnWidth(0), 120);
 }
 
 TEST_F(InputWidgets, ListViewItemIconsFollowThePainterRules) {
