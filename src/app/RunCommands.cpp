@@ -79,6 +79,7 @@ int runProject(const QStringList& args) {
         return kFailed;
     }
     installGuiMessageSink();
+    InstallRuntimeStyle();
     std::unique_ptr<TAutoRunForm> mainForm;
     RuntimeStart start = RuntimeStart::Failed;
     if (openAsRuntime(args.first()))

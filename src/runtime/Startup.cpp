@@ -18,7 +18,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <vector>
 
@@ -31,7 +34,48 @@ bool isDecimal(const QString& text) {
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// Qt's styles decode the pictures of a standard icon anew each time one is
+// asked for, and every month calendar asks for its arrows, every menu bar
+// for its extension button: the running application keeps those icons once
+// made. They differ only with the layout direction, which is part of the key.
+class StandardIconCache final : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        switch (which) {
+        case SP_ArrowUp:
+        case SP_ArrowDown:
+        case SP_ArrowLeft:
+        case SP_ArrowRight:
+        case SP_ArrowBack:
+        case SP_ArrowForward:
+        case SP_ToolBarHorizontalExtensionButton:
+        case SP_ToolBarVerticalExtensionButton:
+            break;
+        default:
+            return QProxyStyle::standardIcon(which, option, widget);
+        }
+        // Each direction is 0 to 2, or 3 where the caller gave no option or widget.
+        const uint key = uint(which) << 8 | uint(option ? option->direction : 3) << 4 |
+                         uint(widget ? widget->layoutDirection() : 3) << 2 |
+                         uint(QGuiApplication::layoutDirection());
+        auto icon = m_icons.constFind(key);
+        if (icon == m_icons.cend())
+            icon = m_icons.insert(key, QProxyStyle::standardIcon(which, option, widget));
+        return *icon;
+    }
+
+  private:
+    mutable QHash<uint, QIcon> m_icons;
+};
+
 } // namespace
+
+void InstallRuntimeStyle() {
+    QApplication::setStyle(new StandardIconCache(QApplication::style()->name()));
+}
 
 bool IsDesignerExecutable(const QString& executableName, QByteArrayView versionBlock) {
     if (executableName.compare(QLatin1String(ProductConstants::ExecutableName), Qt::CaseInsensitive) != 0)
@@ -123,6 +167,7 @@ int RunApplication(RuntimeStart start, std::unique_ptr<TAutoRunForm> mainForm, c
 int RunRuntimeRole(const QStringList& arguments) {
     // A built application carries the project's icon in its own icon section.
     installApplicationIcon();
+    InstallRuntimeStyle();
     std::unique_ptr<TAutoRunForm> mainForm;
     const RuntimeStart start = StartRuntimeRole(mainForm);
     return RunApplication(start, std::move(mainForm), arguments);

@@ -9,9 +9,12 @@
 #include "runtime/RuntimeTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -166,6 +169,31 @@ TEST_F(StartupTest, StartOfABuiltApplication) {
         EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
     }
     commandTable() = savedTable;
+}
+
+TEST_F(StartupTest, RuntimeStyleKeepsTheStandardIconsOfItsPlatformStyle) {
+    test::guiApp();
+    const QString name = QApplication::style()->name();
+    InstallRuntimeStyle();
+    QStyle* style = QApplication::style();
+    const std::unique_ptr<QStyle> platform(QStyleFactory::create(name));
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    for (QStyle::StandardPixmap which :
+         {QStyle::SP_ArrowLeft, QStyle::SP_ArrowBack, QStyle::SP_DialogOkButton,
+          QStyle::SP_ToolBarHorizontalExtensionButton}) {
+        SCOPED_TRACE(int(which));
+        EXPECT_EQ(image(style->standardIcon(which)), image(platform->standardIcon(which)));
+        EXPECT_EQ(image(style->standardIcon(which, &rightToLeft)),
+                  image(platform->standardIcon(which, &rightToLeft)));
+    }
+    // The arrows are made once; the direction tells the kept ones apart.
+    EXPECT_EQ(style->standardIcon(QStyle::SP_ArrowBack).cacheKey(),
+              style->standardIcon(QStyle::SP_ArrowBack).cacheKey());
+    EXPECT_NE(image(style->standardIcon(QStyle::SP_ArrowBack)),
+              image(style->standardIcon(QStyle::SP_ArrowBack, &rightToLeft)));
+    QApplication::setStyle(QStyleFactory::create(name));
 }
 
 TEST_F(StartupTest, ExecutableWithoutProjectEndsWithTheLoadError) {

@@ -515,6 +515,8 @@ TEST_F(InputWidgets, ColorBoxNamesItsColoursAndWritesTheChoiceBack) {
     EXPECT_EQ(box->currentText(), QStringLiteral("Red"));
     const QImage swatch = box->itemIcon(box->currentIndex()).pixmap(box->iconSize()).toImage();
     EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(255, 0, 0));
+    EXPECT_EQ(swatch.pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(swatch.pixelColor(swatch.width() - 1, swatch.height() - 1), QColor(0, 0, 0));
 
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
@@ -822,6 +824,10 @@ TEST_F(InputWidgets, ListViewTakesItsStoredStyleOnlyAfterTheFormIsLoaded) {
     EXPECT_EQ(report->model()->index(1, 1).data().toString(), QStringLiteral("20"));
     EXPECT_EQ(report->model()->index(0, 0).data().toString(), QStringLiteral("Alpha"));
     EXPECT_FALSE(report->horizontalHeader()->sectionsClickable());
+    // Columns changed later are shown in the report at once.
+    blockOf<ListViewBlock>(object).Columns[0].Width = 120;
+    list.modelChanged();
+    EXPECT_EQ(report->columnWidth(0), 120);
 }
 
 TEST_F(InputWidgets, ListViewItemIconsFollowThePainterRules) {
