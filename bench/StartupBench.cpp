@@ -122,8 +122,8 @@ QString writeDescription(const QString& file, const QJsonObject& form) {
 }
 
 // Builds an application of the sample project with `form` as its only form.
-QString buildApplication(const QTemporaryDir& dir, QJsonObject sample, const QJsonObject& form,
-                         const QString& name) {
+QString buildApplication(const QString& program, const QTemporaryDir& dir, QJsonObject sample,
+                         const QJsonObject& form, const QString& name) {
     sample[QStringLiteral("forms")] = QJsonArray{form};
     QString error;
     if (!ProjectFromJson(QJsonDocument(sample).toJson(), error)) fail(qPrintable(error));
@@ -133,7 +133,7 @@ QString buildApplication(const QTemporaryDir& dir, QJsonObject sample, const QJs
     BuildOptions options;
     options.projectFile = projectFile;
     options.outputFile = dir.filePath(name);
-    options.templateExecutable = QStringLiteral(QUELLMAKER_BIN);
+    options.templateExecutable = program;
     BuildHost headless;
     if (!Compile(options, headless)) fail("cannot build the application");
     return options.outputFile;
@@ -206,7 +206,9 @@ void compare(const char* nameA, const QStringList& a, const char* nameB, const Q
 
 } // namespace
 
-int main() {
+// bench_startup [PROGRAM]: PROGRAM is the quellmaker that builds the
+// applications, by default the one built with this benchmark.
+int main(int argc, char** argv) {
     QFile file(QStringLiteral(DOVETREL_SAMPLE_JSON));
     if (!file.open(QIODevice::ReadOnly)) fail("cannot read the sample project");
     const QJsonObject sample = QJsonDocument::fromJson(file.readAll()).object();
@@ -224,8 +226,9 @@ int main() {
     empty[QStringLiteral("root")] = root;
 
     QTemporaryDir dir;
-    const QString fullApp = buildApplication(dir, sample, full, QStringLiteral("form500"));
-    const QString emptyApp = buildApplication(dir, sample, empty, QStringLiteral("empty"));
+    const QString program = argc > 1 ? QFile::decodeName(argv[1]) : QStringLiteral(QUELLMAKER_BIN);
+    const QString fullApp = buildApplication(program, dir, sample, full, QStringLiteral("form500"));
+    const QString emptyApp = buildApplication(program, dir, sample, empty, QStringLiteral("empty"));
     const QString plain = QStringLiteral(PLAIN_BIN);
     const QString widgets = writeDescription(dir.filePath(QStringLiteral("widgets.txt")), full);
     const QString bare = writeDescription(dir.filePath(QStringLiteral("bare.txt")), empty);

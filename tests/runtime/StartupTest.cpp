@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -178,15 +179,30 @@ TEST_F(StartupTest, RuntimeStyleKeepsTheStandardIconsOfItsPlatformStyle) {
     QStyle* style = QApplication::style();
     const std::unique_ptr<QStyle> platform(QStyleFactory::create(name));
     const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    // As a button draws its icon.
+    const auto drawn = [](const QIcon& icon) {
+        QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        icon.paint(&painter, picture.rect());
+        painter.end();
+        return picture;
+    };
     QStyleOption rightToLeft;
     rightToLeft.direction = Qt::RightToLeft;
     for (QStyle::StandardPixmap which :
          {QStyle::SP_ArrowLeft, QStyle::SP_ArrowBack, QStyle::SP_DialogOkButton,
           QStyle::SP_ToolBarHorizontalExtensionButton}) {
         SCOPED_TRACE(int(which));
-        EXPECT_EQ(image(style->standardIcon(which)), image(platform->standardIcon(which)));
+        const QIcon kept = style->standardIcon(which);
+        const QIcon made = platform->standardIcon(which);
+        EXPECT_EQ(image(kept), image(made));
         EXPECT_EQ(image(style->standardIcon(which, &rightToLeft)),
                   image(platform->standardIcon(which, &rightToLeft)));
+        EXPECT_EQ(kept.actualSize(QSize(100, 100)), made.actualSize(QSize(100, 100)));
+        EXPECT_EQ(kept.availableSizes(), made.availableSizes());
+        EXPECT_EQ(kept.pixmap(24, QIcon::Disabled).toImage(), made.pixmap(24, QIcon::Disabled).toImage());
+        EXPECT_EQ(drawn(kept), drawn(made));
     }
     // The arrows are made once; the direction tells the kept ones apart.
     EXPECT_EQ(style->standardIcon(QStyle::SP_ArrowBack).cacheKey(),
