@@ -41,12 +41,12 @@ struct RecordType {
     qint64 minBytes = 0;
 
     bool hasVersion() const { return version != kNoVersion; }
-    // The version writers visit the fields with.
+    // The version writers and the JSON form visit the fields with.
     int currentVersion() const { return hasVersion() ? version : 0; }
 };
 
 // A place in the binary stream that a caller asks for: where the mark of
-// that name is visited, its absolute position is stored in *position.
+// that name is visited, the stream's position is stored in *position.
 struct StreamMark {
     const char* name = nullptr;
     qint64* position = nullptr;

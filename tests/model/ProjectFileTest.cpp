@@ -229,7 +229,13 @@ TEST_F(ProjectFileTest, FailedSaveLeavesThePreviousFile) {
 TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
     buildSampleProject();
     ASSERT_TRUE(SaveProjectToFile(path("a.qmkprj"), QString()));
+    // The connection count, then the one connection's version and name length.
+    const QByteArray connectionBlock = bytes({1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0});
+    const auto atConnections = [](const QByteArray& data) {
+        return data.mid(project().ConnectionBlockOffset, 12);
+    };
     ASSERT_TRUE(LoadProjectFile(path("a.qmkprj")));
+    EXPECT_EQ(atConnections(readFile(path("a.qmkprj"))), connectionBlock);
     const int32_t filePosition = project().Forms[1]->Position;
     const int32_t objects = project().Forms[1]->WebFormObjectsPosition;
     const int32_t actions = project().Forms[1]->WebFormActionsPosition;
@@ -241,6 +247,7 @@ TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
     EXPECT_EQ(exe.right(4), bytes({0xE8, 0x03, 0, 0}));
 
     ASSERT_TRUE(LoadAttachedProject(path("app")));
+    EXPECT_EQ(atConnections(exe), connectionBlock);
     const TFormData& f = *project().Forms[1];
     EXPECT_NE(f.Position, filePosition);
     EXPECT_EQ(f.WebFormObjectsPosition, objects);
