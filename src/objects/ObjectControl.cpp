@@ -152,7 +152,9 @@ void ObjectControl::setWidget(QWidget* widget) {
 }
 
 void ObjectControl::modelChanged() {
+    const QVariant before = changeValue();
     applyBlock();
+    if (before.isValid() && changeValue() != before && !m_form.designing()) raise(ObjectEvent::Change);
     if (!m_widget) return;
     m_widget->setToolTip(m_object.Hint);
     m_widget->setEnabled(m_object.Enable);

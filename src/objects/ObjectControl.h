@@ -6,6 +6,7 @@
 #include "model/Records.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <memory>
 
@@ -58,8 +59,13 @@ class ObjectControl : public ObjectView {
     virtual void applyBlock() = 0;
     // Called once the object's children are loaded (notebook pages, list rebuilds).
     virtual void childrenLoaded() {}
-    // An action changed the block or the header: show the new values.
+    // An action changed the block or the header: show the new values. When
+    // the value the kind reports changes of (changeValue) moved, the control
+    // raises its change event, as the user's edit would.
     void modelChanged() override;
+    // The value whose changes the kind reports as its change event (a text,
+    // a position, a page); nothing for kinds that report none.
+    virtual QVariant changeValue() const { return {}; }
 
   protected:
     // Takes the widget; it is deleted with this control unless Qt deleted it first.

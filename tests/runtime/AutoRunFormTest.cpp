@@ -2,6 +2,7 @@
 // the event routing of its objects, go-to-form, closing and the form
 // commands that open and close windows.
 #include "runtime/AutoRunForm.h"
+#include "actions/PropertyTable.h"
 #include "actions/ValueSources.h"
 #include "model/ProjectFile.h"
 #include "model/StreamPrimitives.h"
@@ -413,6 +414,52 @@ TEST_F(AutoRunFormTest, AnAlignedObjectsBoundsAreWhereItsParentPutIt) {
     // An object placed by its own bounds reads them.
     EXPECT_EQ(read("Client.Free", "[Left]"), 12);
     EXPECT_EQ(read("Client.Free", "[Width]"), 90);
+}
+
+TEST_F(AutoRunFormTest, AnActionThatChangesAValueRunsTheKindsChangeList) {
+    struct Case {
+        TObjectType kind;
+        const char* property;
+        TAuValue value;
+    };
+    const Case cases[] = {
+        {otEdit, "[Text]", TAuValue::string(QStringLiteral("typed"))},
+        {otMaskEdit, "[Text]", TAuValue::string(QStringLiteral("typed"))},
+        {otMemo, "[Text]", TAuValue::string(QStringLiteral("two\nlines"))},
+        {otSpinEdit, "[Value]", TAuValue::integer(7)},
+        {otTrackBar, "[Position]", TAuValue::integer(4)},
+        {otScrollBar, "[Position]", TAuValue::integer(30)},
+        {otColorBox, "[Color]", TAuValue::integer(0x000000FF, vidColor)},
+        {otDateTimePicker, "[DateTime]", TAuValue::number(45000.5, vidDateTime)},
+        {otTabNotebook, "[ActiveIndex]", TAuValue::integer(1)},
+    };
+    for (const Case& c : cases) {
+        const char* name = findKindInfo(c.kind)->enumName;
+        ResetProject(false, false);
+        TFormModel model = newForm(QStringLiteral("Changes"));
+        TAuObject* object = addObject(*model.Root, c.kind, QStringLiteral("Value"), {10, 10, 120, 60});
+        object->OnMouseUpActions = {say(QStringLiteral("changed"))};
+        if (c.kind == otTabNotebook) {
+            addObject(*object, otTabSheet, QStringLiteral("First"));
+            addObject(*object, otTabSheet, QStringLiteral("Second"));
+        }
+        addProjectForm(QStringLiteral("Changes"), model);
+        TAutoRunForm form;
+        ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        probeLog().clear();
+        TAuObject& target = *form.findObject(QStringLiteral("Value"));
+
+        EXPECT_EQ(WriteProperty(&form, target, QLatin1String(c.property), c.value), WriteResult::Done)
+            << name;
+        EXPECT_EQ(probeLog(), QStringList{QStringLiteral("Changes:changed")}) << name;
+        // The same value again changes nothing, and neither does another property.
+        EXPECT_EQ(WriteProperty(&form, target, QLatin1String(c.property), c.value), WriteResult::Done)
+            << name;
+        WriteProperty(&form, target, QStringLiteral("[Visible]"), TAuValue::boolean(true));
+        EXPECT_EQ(probeLog().size(), 1) << name;
+    }
 }
 
 TEST_F(AutoRunFormTest, ObjectEventsRunTheListsTheirKindIsWiredFor) {

@@ -265,4 +265,9 @@ void AuColorBox::showBlock() {
     applyTabStop(m_box, b.TabStop);
 }
 
+QVariant AuColorBox::changeValue() const {
+    const int index = m_box->currentIndex();
+    return index < 0 ? QVariant(-1) : QVariant(uint(colorAt(index)));
+}
+
 } // namespace dovetrel
