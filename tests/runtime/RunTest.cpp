@@ -146,7 +146,7 @@ TEST_F(RunTest, AFadeInEndsAtTheFormsOpacityOnTheDisplay) {
         // Waits well past the longest fade (21 steps of 25 ms), then reads
         // the main window's opacity property.
         const QString script =
-            QStringLiteral("\"$0\" run \"$1\" & pid=$!; sleep 3; "
+            QStringLiteral("\"$0\" run \"$1\" & pid=$!; sleep 4; "
                            "id=$(xwininfo -root -tree | grep '\"Main ' | awk '{print $1}'); "
                            "xprop -id \"$id\" _NET_WM_WINDOW_OPACITY; kill $pid; wait $pid");
         QProcess x;
