@@ -1,7 +1,7 @@
 #include "objects/inputs/InputBlocks.h"
-#include "model/StreamPrimitives.h"
 #include "model/BlockCodec.h"
 #include "model/KindTable.h"
+#include "model/StreamPrimitives.h"
 #include "objects/inputs/ButtonBlocks.h"
 #include "objects/inputs/DateBlocks.h"
 #include "objects/inputs/EditBlocks.h"
