@@ -26,9 +26,6 @@ namespace dovetrel {
 
 using namespace inputs;
 
-using data::Dataset;
-using data::DatasetEvent;
-using data::DatasetState;
 using data::Field;
 
 namespace {
@@ -133,15 +130,10 @@ class AuDBRadioGroup final : public DataFieldControl<DBRadioGroupBlock> {
 
 } // namespace
 
-ControlPtr makeDataChoiceControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otDBCheckBox:
-        return std::make_unique<AuDBCheckBox>(object, form);
-    case otDBRadioGroup:
-        return std::make_unique<AuDBRadioGroup>(object, form);
-    default:
-        return nullptr;
-    }
+std::span<const DataKindControl> dataChoiceControls() {
+    static const DataKindControl controls[] = {{otDBCheckBox, makeControl<AuDBCheckBox>},
+                                               {otDBRadioGroup, makeControl<AuDBRadioGroup>}};
+    return controls;
 }
 
 } // namespace dovetrel

@@ -1,16 +1,26 @@
-// The controls of the data-bound kinds, one group per file. Each returns the
-// control for its own kinds and nullptr for the others; makeDataControl asks
-// them in turn.
+// The controls of the data-bound kinds, one group per file; each group lists
+// the kinds it makes controls for, and makeDataControl looks a kind up there.
 #pragma once
 
 #include "objects/ControlFactories.h"
 
+#include <span>
+
 namespace dovetrel {
 
-ControlPtr makeDataNavigatorControl(TAuObject& object, FormContext& form);
-ControlPtr makeDataTextControl(TAuObject& object, FormContext& form);
-ControlPtr makeDataRichTextImageControl(TAuObject& object, FormContext& form);
-ControlPtr makeDataChoiceControl(TAuObject& object, FormContext& form);
-ControlPtr makeDataListControl(TAuObject& object, FormContext& form);
+struct DataKindControl {
+    TObjectType kind;
+    ControlPtr (*make)(TAuObject& object, FormContext& form);
+};
+
+template <class Control> ControlPtr makeControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<Control>(object, form);
+}
+
+std::span<const DataKindControl> dataNavigatorControls();
+std::span<const DataKindControl> dataTextControls();
+std::span<const DataKindControl> dataRichTextImageControls();
+std::span<const DataKindControl> dataChoiceControls();
+std::span<const DataKindControl> dataListControls();
 
 } // namespace dovetrel

@@ -121,12 +121,12 @@ bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listData
 
 ControlPtr makeDataControl(TAuObject& object, FormContext& form) {
     if (object.ObjectType == otDBGrid) return makeDBGridControl(object, form);
-    using Factory = ControlPtr (*)(TAuObject&, FormContext&);
-    static constexpr Factory groups[] = {makeDataNavigatorControl, makeDataTextControl,
-                                         makeDataRichTextImageControl, makeDataChoiceControl,
-                                         makeDataListControl};
-    for (Factory make : groups)
-        if (ControlPtr control = make(object, form)) return control;
+    using Group = std::span<const DataKindControl> (*)();
+    static constexpr Group groups[] = {dataNavigatorControls, dataTextControls, dataRichTextImageControls,
+                                       dataChoiceControls, dataListControls};
+    for (Group group : groups)
+        for (const DataKindControl& entry : group())
+            if (entry.kind == object.ObjectType) return entry.make(object, form);
     return nullptr;
 }
 

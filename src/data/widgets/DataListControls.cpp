@@ -25,8 +25,6 @@ namespace dovetrel {
 using namespace inputs;
 
 using data::Dataset;
-using data::DatasetEvent;
-using data::DatasetState;
 using data::Field;
 
 namespace {
@@ -255,19 +253,12 @@ class AuDBLookupComboBox final : public LookupControl<DBLookupComboBoxBlock> {
 
 } // namespace
 
-ControlPtr makeDataListControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otDBListBox:
-        return std::make_unique<AuDBListBox>(object, form);
-    case otDBComboBox:
-        return std::make_unique<AuDBComboBox>(object, form);
-    case otDBLookupListBox:
-        return std::make_unique<AuDBLookupListBox>(object, form);
-    case otDBLookupComboBox:
-        return std::make_unique<AuDBLookupComboBox>(object, form);
-    default:
-        return nullptr;
-    }
+std::span<const DataKindControl> dataListControls() {
+    static const DataKindControl controls[] = {{otDBListBox, makeControl<AuDBListBox>},
+                                               {otDBComboBox, makeControl<AuDBComboBox>},
+                                               {otDBLookupListBox, makeControl<AuDBLookupListBox>},
+                                               {otDBLookupComboBox, makeControl<AuDBLookupComboBox>}};
+    return controls;
 }
 
 } // namespace dovetrel

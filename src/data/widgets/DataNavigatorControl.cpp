@@ -24,9 +24,7 @@ namespace dovetrel {
 using namespace inputs;
 
 using data::Dataset;
-using data::DatasetEvent;
 using data::DatasetState;
-using data::Field;
 
 namespace {
 
@@ -139,13 +137,9 @@ class AuDBNavigator final : public DataControl {
 
 } // namespace
 
-ControlPtr makeDataNavigatorControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otDBNavigator:
-        return std::make_unique<AuDBNavigator>(object, form);
-    default:
-        return nullptr;
-    }
+std::span<const DataKindControl> dataNavigatorControls() {
+    static const DataKindControl controls[] = {{otDBNavigator, makeControl<AuDBNavigator>}};
+    return controls;
 }
 
 } // namespace dovetrel

@@ -34,9 +34,6 @@ namespace dovetrel {
 
 using namespace inputs;
 
-using data::Dataset;
-using data::DatasetEvent;
-using data::DatasetState;
 using data::Field;
 
 // ---- context menus of the rich text and the image ----------------------------
@@ -307,15 +304,10 @@ void AuDBImage::showData() {
     showPicture();
 }
 
-ControlPtr makeDataRichTextImageControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otDBRichText:
-        return std::make_unique<AuDBRichText>(object, form);
-    case otDBImage:
-        return std::make_unique<AuDBImage>(object, form);
-    default:
-        return nullptr;
-    }
+std::span<const DataKindControl> dataRichTextImageControls() {
+    static const DataKindControl controls[] = {{otDBRichText, makeControl<AuDBRichText>},
+                                               {otDBImage, makeControl<AuDBImage>}};
+    return controls;
 }
 
 } // namespace dovetrel

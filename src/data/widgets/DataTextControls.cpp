@@ -25,10 +25,7 @@ namespace dovetrel {
 
 using namespace inputs;
 
-using data::Dataset;
-using data::DatasetEvent;
 using data::DatasetState;
-using data::Field;
 
 namespace {
 
@@ -163,17 +160,11 @@ class AuDBMemo final : public DataFieldControl<DBMemoBlock> {
 
 } // namespace
 
-ControlPtr makeDataTextControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otDBText:
-        return std::make_unique<AuDBText>(object, form);
-    case otDBEdit:
-        return std::make_unique<AuDBEdit>(object, form);
-    case otDBMemo:
-        return std::make_unique<AuDBMemo>(object, form);
-    default:
-        return nullptr;
-    }
+std::span<const DataKindControl> dataTextControls() {
+    static const DataKindControl controls[] = {{otDBText, makeControl<AuDBText>},
+                                               {otDBEdit, makeControl<AuDBEdit>},
+                                               {otDBMemo, makeControl<AuDBMemo>}};
+    return controls;
 }
 
 } // namespace dovetrel
