@@ -112,6 +112,17 @@ bool ConfirmRecordDelete() {
                        MessageButtons::OkCancel, MessageAnswer::Cancel) == MessageAnswer::Ok;
 }
 
+Qt::Alignment dataAlignment(uint8_t alignment) {
+    switch (alignment) {
+    case data::taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case data::taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
 bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listDataset) {
     auto* data = dynamic_cast<DataControl*>(&control);
     if (!data) return false;

@@ -176,6 +176,9 @@ class AuDBImage final : public DataFieldControl<DBImageBlock>, public DBImageVie
 // The box of a dataset's refusal (a failed post, delete or edit), under the
 // application's title.
 void ShowDatasetError(const data::Dataset& dataset);
+// The alignment of a data control's or grid column's text, vertically centred.
+Qt::Alignment dataAlignment(uint8_t alignment);
+
 // Asks before a record is deleted; true to go on.
 bool ConfirmRecordDelete();
 
