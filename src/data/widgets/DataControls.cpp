@@ -7,7 +7,6 @@
 #include "data/widgets/DBGridWidget.h"
 #include "model/Messages.h"
 #include "model/RoleState.h"
-#include "objects/ControlFactories.h"
 #include "objects/Drawing.h"
 #include "objects/QtMapping.h"
 #include "objects/inputs/RtfReader.h"
@@ -984,43 +983,22 @@ class AuDBLookupComboBox final : public LookupControl<DBLookupComboBoxBlock> {
     DropDownComboBox* m_combo;
 };
 
-template <class Control> ControlPtr make(TAuObject& object, FormContext& form) {
-    return std::make_unique<Control>(object, form);
-}
-
 } // namespace
 
-ControlPtr makeDataControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otDBNavigator:
-        return make<AuDBNavigator>(object, form);
-    case otDBGrid:
-        return makeDBGridControl(object, form);
-    case otDBText:
-        return make<AuDBText>(object, form);
-    case otDBEdit:
-        return make<AuDBEdit>(object, form);
-    case otDBMemo:
-        return make<AuDBMemo>(object, form);
-    case otDBCheckBox:
-        return make<AuDBCheckBox>(object, form);
-    case otDBListBox:
-        return make<AuDBListBox>(object, form);
-    case otDBComboBox:
-        return make<AuDBComboBox>(object, form);
-    case otDBRadioGroup:
-        return make<AuDBRadioGroup>(object, form);
-    case otDBLookupListBox:
-        return make<AuDBLookupListBox>(object, form);
-    case otDBLookupComboBox:
-        return make<AuDBLookupComboBox>(object, form);
-    case otDBRichText:
-        return make<AuDBRichText>(object, form);
-    case otDBImage:
-        return make<AuDBImage>(object, form);
-    default:
-        return nullptr;
-    }
+void registerDataControls(WidgetKindTable& table) {
+    table.add(otDBNavigator, {.control = makeControl<AuDBNavigator>});
+    table.add(otDBGrid, {.control = makeDBGridControl});
+    table.add(otDBText, {.control = makeControl<AuDBText>});
+    table.add(otDBEdit, {.control = makeControl<AuDBEdit>});
+    table.add(otDBMemo, {.control = makeControl<AuDBMemo>});
+    table.add(otDBCheckBox, {.control = makeControl<AuDBCheckBox>});
+    table.add(otDBListBox, {.control = makeControl<AuDBListBox>});
+    table.add(otDBComboBox, {.control = makeControl<AuDBComboBox>});
+    table.add(otDBRadioGroup, {.control = makeControl<AuDBRadioGroup>});
+    table.add(otDBLookupListBox, {.control = makeControl<AuDBLookupListBox>});
+    table.add(otDBLookupComboBox, {.control = makeControl<AuDBLookupComboBox>});
+    table.add(otDBRichText, {.control = makeControl<AuDBRichText>});
+    table.add(otDBImage, {.control = makeControl<AuDBImage>});
 }
 
 } // namespace dovetrel

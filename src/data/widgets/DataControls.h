@@ -183,4 +183,7 @@ bool ConfirmRecordDelete();
 // kinds, its list dataset; nullptr unbinds. False for controls of other kinds.
 bool bindDataControl(ObjectControl& control, data::Dataset* dataset, data::Dataset* listDataset);
 
+// The family's entries of the widgets' kind table.
+void registerDataControls(WidgetKindTable& table);
+
 } // namespace dovetrel
