@@ -4,6 +4,7 @@
 #include "objects/ControlFactories.h"
 #include "objects/MenuBuilder.h"
 #include "objects/QtMapping.h"
+#include "objects/WidgetKindTable.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -179,12 +180,7 @@ ObjectControl* controlOf(const TAuObject& object) {
 bool CreateObjectControl(TAuObject& object, QWidget* parent, FormContext& form, bool fromStream) {
     object.Control.reset();
     if (!object.Block) return false;
-    ControlPtr control = makeContainerControl(object, form);
-    if (!control) control = makeInputControl(object, form);
-    if (!control) control = makePictureControl(object, form);
-    if (!control) control = makeDataControl(object, form);
-    if (!control) control = makeChartControl(object, form);
-    if (!control) control = makePlainControl(object, form);
+    ControlPtr control = makeObjectControl(object, form);
     QWidget* w = control->widget();
     w->setParent(parent);
     control->applyBlock();

@@ -3,6 +3,7 @@
 // owned by the object record.
 #pragma once
 
+#include "actions/ObjectEvents.h"
 #include "model/Records.h"
 
 #include <QPointer>
@@ -13,21 +14,6 @@
 class QMouseEvent;
 
 namespace dovetrel {
-
-enum class ObjectEvent {
-    Click,
-    DblClick,
-    MouseEnter,
-    MouseLeave,
-    MouseDown,
-    MouseMove,
-    MouseUp,
-    Change,
-    ListViewChange,
-    ListViewKeyDown,
-    TreeViewChange,
-    FadeEnd
-};
 
 // What a control needs from the runtime form that hosts it.
 class FormContext {

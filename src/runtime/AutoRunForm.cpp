@@ -1,6 +1,7 @@
 #include "runtime/AutoRunForm.h"
 
 #include "actions/Dispatcher.h"
+#include "actions/EngineKindTable.h"
 #include "actions/ValueSources.h"
 #include "data/objects/DBControlBlocks.h"
 #include "data/objects/DBGridBlock.h"
@@ -19,7 +20,6 @@
 #include "objects/inputs/MemoBlocks.h"
 #include "objects/inputs/TreeViewBlock.h"
 #include "reports/charts/DBChartWidget.h"
-#include "runtime/EventWiring.h"
 #include "runtime/FormPlacement.h"
 #include "runtime/ProjectActions.h"
 #include "runtime/ProjectConnections.h"

@@ -1,23 +1,16 @@
 #include "data/widgets/DataControls.h"
-#include "data/widgets/DataControlKinds.h"
 
-#include "actions/ActionForm.h"
-#include "actions/ActionHost.h"
 #include "actions/Dispatcher.h"
-#include "data/objects/DBListBlocks.h"
+#include "data/widgets/DBCheckWidgets.h"
 #include "data/widgets/DBGridWidget.h"
+#include "data/widgets/DBListWidgets.h"
+#include "data/widgets/DBNavigatorWidget.h"
+#include "data/widgets/DBRichTextImageWidgets.h"
+#include "data/widgets/DBTextWidgets.h"
 #include "model/Messages.h"
 #include "model/RoleState.h"
-#include "objects/ControlFactories.h"
-#include "objects/Drawing.h"
-#include "objects/QtMapping.h"
-#include "objects/inputs/RtfReader.h"
-#include "objects/inputs/RtfWriter.h"
-#include "objects/inputs/ViewDelegateWidget.h"
 
 namespace dovetrel {
-
-using namespace inputs;
 
 using data::Dataset;
 using data::DatasetEvent;
@@ -112,17 +105,6 @@ bool ConfirmRecordDelete() {
                        MessageButtons::OkCancel, MessageAnswer::Cancel) == MessageAnswer::Ok;
 }
 
-Qt::Alignment dataAlignment(uint8_t alignment) {
-    switch (alignment) {
-    case data::taRightJustify:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case data::taCenter:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
 bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listDataset) {
     auto* data = dynamic_cast<DataControl*>(&control);
     if (!data) return false;
@@ -130,15 +112,20 @@ bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listData
     return true;
 }
 
-ControlPtr makeDataControl(TAuObject& object, FormContext& form) {
-    if (object.ObjectType == otDBGrid) return makeDBGridControl(object, form);
-    using Group = std::span<const DataKindControl> (*)();
-    static constexpr Group groups[] = {dataNavigatorControls, dataTextControls, dataRichTextImageControls,
-                                       dataChoiceControls, dataListControls};
-    for (Group group : groups)
-        for (const DataKindControl& entry : group())
-            if (entry.kind == object.ObjectType) return entry.make(object, form);
-    return nullptr;
+void registerDataControls(WidgetKindTable& table) {
+    table.add(otDBNavigator, {.control = makeDBNavigatorControl});
+    table.add(otDBGrid, {.control = makeDBGridControl});
+    table.add(otDBText, {.control = makeDBTextControl});
+    table.add(otDBEdit, {.control = makeDBEditControl});
+    table.add(otDBMemo, {.control = makeDBMemoControl});
+    table.add(otDBCheckBox, {.control = makeDBCheckBoxControl});
+    table.add(otDBListBox, {.control = makeDBListBoxControl});
+    table.add(otDBComboBox, {.control = makeDBComboBoxControl});
+    table.add(otDBRadioGroup, {.control = makeDBRadioGroupControl});
+    table.add(otDBLookupListBox, {.control = makeDBLookupListBoxControl});
+    table.add(otDBLookupComboBox, {.control = makeDBLookupComboBoxControl});
+    table.add(otDBRichText, {.control = makeControl<AuDBRichText>});
+    table.add(otDBImage, {.control = makeControl<AuDBImage>});
 }
 
 } // namespace dovetrel

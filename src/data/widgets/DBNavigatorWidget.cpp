@@ -1,27 +1,12 @@
-// The navigator: buttons that move, edit, post and refresh its dataset.
-#include "data/widgets/DataControlKinds.h"
-#include "data/widgets/DataControls.h"
+#include "data/widgets/DBNavigatorWidget.h"
 
-#include "actions/ActionForm.h"
-#include "actions/ActionHost.h"
-#include "actions/Dispatcher.h"
-#include "data/objects/DBListBlocks.h"
-#include "data/widgets/DBGridWidget.h"
-#include "model/Messages.h"
-#include "model/RoleState.h"
-#include "objects/ControlFactories.h"
-#include "objects/Drawing.h"
-#include "objects/QtMapping.h"
-#include "objects/inputs/RtfReader.h"
-#include "objects/inputs/RtfWriter.h"
-#include "objects/inputs/ViewDelegateWidget.h"
+#include "data/objects/DBControlBlocks.h"
+#include "data/widgets/DataControls.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
 
 namespace dovetrel {
-
-using namespace inputs;
 
 using data::Dataset;
 using data::DatasetState;
@@ -137,9 +122,8 @@ class AuDBNavigator final : public DataControl {
 
 } // namespace
 
-std::span<const DataKindControl> dataNavigatorControls() {
-    static const DataKindControl controls[] = {{otDBNavigator, makeControl<AuDBNavigator>}};
-    return controls;
+ControlPtr makeDBNavigatorControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBNavigator>(object, form);
 }
 
 } // namespace dovetrel

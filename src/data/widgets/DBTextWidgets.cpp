@@ -1,20 +1,7 @@
-// Text, edit and memo over one field.
-#include "data/widgets/DataControlKinds.h"
-#include "data/widgets/DataControls.h"
+#include "data/widgets/DBTextWidgets.h"
 
-#include "actions/ActionForm.h"
-#include "actions/ActionHost.h"
-#include "actions/Dispatcher.h"
-#include "data/objects/DBListBlocks.h"
-#include "data/widgets/DBGridWidget.h"
-#include "model/Messages.h"
-#include "model/RoleState.h"
-#include "objects/ControlFactories.h"
+#include "data/widgets/DataControls.h"
 #include "objects/Drawing.h"
-#include "objects/QtMapping.h"
-#include "objects/inputs/RtfReader.h"
-#include "objects/inputs/RtfWriter.h"
-#include "objects/inputs/ViewDelegateWidget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +15,17 @@ using namespace inputs;
 using data::DatasetState;
 
 namespace {
+
+Qt::Alignment toAlignment(uint8_t alignment) {
+    switch (alignment) {
+    case data::taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case data::taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
 
 // A label that, on the designer's working form, shows where it is even
 // without text.
@@ -59,7 +57,7 @@ class AuDBText final : public DataFieldControl<DBTextBlock> {
   private:
     void showBlock() override {
         const DBTextBlock& b = block();
-        m_label->setAlignment(dataAlignment(b.Alignment) | Qt::AlignTop);
+        m_label->setAlignment(toAlignment(b.Alignment) | Qt::AlignTop);
         if (!b.Transparent) applyBackground(m_label, b.Color);
         applyFont(m_label, b.Font);
         m_label->setWordWrap(b.WordWrap);
@@ -149,11 +147,16 @@ class AuDBMemo final : public DataFieldControl<DBMemoBlock> {
 
 } // namespace
 
-std::span<const DataKindControl> dataTextControls() {
-    static const DataKindControl controls[] = {{otDBText, makeControl<AuDBText>},
-                                               {otDBEdit, makeControl<AuDBEdit>},
-                                               {otDBMemo, makeControl<AuDBMemo>}};
-    return controls;
+ControlPtr makeDBTextControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBText>(object, form);
+}
+
+ControlPtr makeDBEditControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBEdit>(object, form);
+}
+
+ControlPtr makeDBMemoControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBMemo>(object, form);
 }
 
 } // namespace dovetrel

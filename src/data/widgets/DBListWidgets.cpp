@@ -1,19 +1,8 @@
-// List and combo boxes, and the lookup lists that show another dataset.
-#include "data/widgets/DataControlKinds.h"
-#include "data/widgets/DataControls.h"
+#include "data/widgets/DBListWidgets.h"
 
-#include "actions/ActionForm.h"
-#include "actions/ActionHost.h"
-#include "actions/Dispatcher.h"
 #include "data/objects/DBListBlocks.h"
-#include "data/widgets/DBGridWidget.h"
-#include "model/Messages.h"
-#include "model/RoleState.h"
-#include "objects/ControlFactories.h"
-#include "objects/Drawing.h"
+#include "data/widgets/DataControls.h"
 #include "objects/QtMapping.h"
-#include "objects/inputs/RtfReader.h"
-#include "objects/inputs/RtfWriter.h"
 #include "objects/inputs/ViewDelegateWidget.h"
 
 #include <QComboBox>
@@ -28,6 +17,8 @@ using data::Dataset;
 using data::Field;
 
 namespace {
+
+// ---- list box and combo box -----------------------------------------------
 
 class AuDBListBox final : public DataFieldControl<DBListBoxBlock> {
   public:
@@ -253,12 +244,20 @@ class AuDBLookupComboBox final : public LookupControl<DBLookupComboBoxBlock> {
 
 } // namespace
 
-std::span<const DataKindControl> dataListControls() {
-    static const DataKindControl controls[] = {{otDBListBox, makeControl<AuDBListBox>},
-                                               {otDBComboBox, makeControl<AuDBComboBox>},
-                                               {otDBLookupListBox, makeControl<AuDBLookupListBox>},
-                                               {otDBLookupComboBox, makeControl<AuDBLookupComboBox>}};
-    return controls;
+ControlPtr makeDBListBoxControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBListBox>(object, form);
+}
+
+ControlPtr makeDBComboBoxControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBComboBox>(object, form);
+}
+
+ControlPtr makeDBLookupListBoxControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBLookupListBox>(object, form);
+}
+
+ControlPtr makeDBLookupComboBoxControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBLookupComboBox>(object, form);
 }
 
 } // namespace dovetrel

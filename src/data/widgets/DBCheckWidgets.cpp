@@ -1,20 +1,7 @@
-// Check box and radio group over one field.
-#include "data/widgets/DataControlKinds.h"
-#include "data/widgets/DataControls.h"
+#include "data/widgets/DBCheckWidgets.h"
 
-#include "actions/ActionForm.h"
-#include "actions/ActionHost.h"
-#include "actions/Dispatcher.h"
 #include "data/objects/DBListBlocks.h"
-#include "data/widgets/DBGridWidget.h"
-#include "model/Messages.h"
-#include "model/RoleState.h"
-#include "objects/ControlFactories.h"
-#include "objects/Drawing.h"
-#include "objects/QtMapping.h"
-#include "objects/inputs/RtfReader.h"
-#include "objects/inputs/RtfWriter.h"
-#include "objects/inputs/ViewDelegateWidget.h"
+#include "data/widgets/DataControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -130,10 +117,12 @@ class AuDBRadioGroup final : public DataFieldControl<DBRadioGroupBlock> {
 
 } // namespace
 
-std::span<const DataKindControl> dataChoiceControls() {
-    static const DataKindControl controls[] = {{otDBCheckBox, makeControl<AuDBCheckBox>},
-                                               {otDBRadioGroup, makeControl<AuDBRadioGroup>}};
-    return controls;
+ControlPtr makeDBCheckBoxControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBCheckBox>(object, form);
+}
+
+ControlPtr makeDBRadioGroupControl(TAuObject& object, FormContext& form) {
+    return std::make_unique<AuDBRadioGroup>(object, form);
 }
 
 } // namespace dovetrel

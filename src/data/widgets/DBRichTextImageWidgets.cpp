@@ -1,17 +1,7 @@
-// Rich text and image over one blob field, with their context menus.
-#include "data/widgets/DataControlKinds.h"
-#include "data/widgets/DataControls.h"
+#include "data/widgets/DBRichTextImageWidgets.h"
 
 #include "actions/ActionForm.h"
 #include "actions/ActionHost.h"
-#include "actions/Dispatcher.h"
-#include "data/objects/DBListBlocks.h"
-#include "data/widgets/DBGridWidget.h"
-#include "model/Messages.h"
-#include "model/RoleState.h"
-#include "objects/ControlFactories.h"
-#include "objects/Drawing.h"
-#include "objects/QtMapping.h"
 #include "objects/inputs/RtfReader.h"
 #include "objects/inputs/RtfWriter.h"
 #include "objects/inputs/ViewDelegateWidget.h"
@@ -302,12 +292,6 @@ void AuDBImage::showData() {
     }
     m_showsData = dataset() != nullptr;
     showPicture();
-}
-
-std::span<const DataKindControl> dataRichTextImageControls() {
-    static const DataKindControl controls[] = {{otDBRichText, makeControl<AuDBRichText>},
-                                               {otDBImage, makeControl<AuDBImage>}};
-    return controls;
 }
 
 } // namespace dovetrel
