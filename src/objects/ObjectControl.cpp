@@ -1,7 +1,6 @@
 #include "objects/ObjectControl.h"
 
 #include "model/KindTable.h"
-#include "objects/ControlFactories.h"
 #include "objects/MenuBuilder.h"
 #include "objects/QtMapping.h"
 #include "objects/WidgetKindTable.h"
