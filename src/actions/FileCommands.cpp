@@ -2,20 +2,17 @@
 #include "actions/ActionHost.h"
 #include "actions/CommandSupport.h"
 #include "actions/ControlViews.h"
+#include "actions/EngineKindTable.h"
+#include "actions/FileTransfer.h"
 #include "actions/IniFile.h"
-#include "actions/PropertyTable.h"
 #include "actions/RunContext.h"
 #include "actions/UserRegistry.h"
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
-#include "data/objects/DBListBlocks.h"
+#include "model/KindTable.h"
 #include "model/ProjectFile.h"
-#include "objects/inputs/ListBlocks.h"
-#include "objects/inputs/MemoBlocks.h"
-#include "objects/pictures/ImageBlock.h"
 #include "platform/ProjectPaths.h"
 #include "platform/SpecialFolders.h"
-#include "reports/objects/ReportTextBlocks.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,10 +27,6 @@
 
 namespace dovetrel {
 
-namespace {
-
-// --- files ------------------------------------------------------------------------
-
 QByteArray readFileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -47,8 +40,7 @@ void writeFileBytes(const QString& path, const QByteArray& data) {
         throw ActionError{QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString())};
 }
 
-// Text files in UTF-16 carry their byte order mark; all others are read as UTF-8.
-QStringList readLines(const QString& path) {
+QStringList readTextLines(const QString& path) {
     const QByteArray data = readFileBytes(path);
     if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(QStringDecoder::Utf16);
@@ -57,17 +49,25 @@ QStringList readLines(const QString& path) {
     return SplitLines(QString::fromUtf8(data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data));
 }
 
-void writeLines(const QString& path, const QStringList& lines) {
+void writeTextLines(const QString& path, const QStringList& lines) {
     QString text;
     for (const QString& line : lines)
         text += line + u'\n';
     writeFileBytes(path, text.toUtf8());
 }
 
-// The extension is added only to a name that has none.
 QString withExtension(const QString& file, const QString& extension) {
     return QFileInfo(file).suffix().isEmpty() ? file + extension : file;
 }
+
+void savePictureFile(const QString& file, const TPicture& picture) {
+    if (picture.isEmpty()) return;
+    writeFileBytes(withExtension(file, PictureExtension(picture.ClassName)), picture.Data);
+}
+
+namespace {
+
+// --- LoadFromFile and SaveToFile -----------------------------------------------------
 
 // Any picture the platform reads; a format without a graphic class of its
 // own is kept as PNG.
@@ -88,162 +88,49 @@ TPicture loadPicture(const QString& path) {
     return *picture;
 }
 
-void savePicture(const QString& file, const TPicture& picture) {
-    if (picture.isEmpty()) return;
-    writeFileBytes(withExtension(file, PictureExtension(picture.ClassName)), picture.Data);
-}
-
-// --- LoadFromFile and SaveToFile -----------------------------------------------------
-
-void showFieldMessage(ActionForm* form, const QString& text, const QString& field) {
-    form->host().messageBox(QStringLiteral("Information"), text + u'"' + field + u'"',
-                            MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok);
-}
-
-void loadSaveField(ActionForm* form, TAuObject& object, const QString& name, const QString& file, bool save) {
-    ActionDataSet* ds = dataSetOf(object);
-    ActionField* field = ds ? ds->findField(name) : nullptr;
-    if (!field) return showFieldMessage(form, QStringLiteral("Field can not be found. "), name);
-    if (!isBlobField(field->dataType()))
-        return showFieldMessage(form, QStringLiteral("The field is not Blob field. "), name);
-    if (save)
-        writeFileBytes(file, field->asBytes());
-    else
-        field->setBytes(readFileBytes(file));
-}
-
-template <class B>
-bool loadSaveLists(TAuObject& object, const QString& property, const QString& file, bool save, bool values) {
-    B& block = static_cast<B&>(*object.Block);
-    QStringList* lines = property == QLatin1String("[Items]") ? &block.Items : nullptr;
-    if constexpr (requires(B & b) { b.Values; })
-        if (values && property == QLatin1String("[Values]")) lines = &block.Values;
-    if (!lines) return false;
-    if (save)
-        writeLines(withExtension(file, QStringLiteral(".txt")), *lines);
-    else
-        *lines = readLines(file);
-    return !save;
-}
-
-// Returns whether the object's block changed.
-bool loadSave(ActionForm* form, TAuObject& x, const QString& property, const QString& file, bool save) {
+// A file property kept in a stored field; returns whether the field changed.
+bool transferField(const FileTransfer& t, const StoredField& field) {
     const QString txt = QStringLiteral(".txt");
-    switch (x.ObjectType) {
-    case otPanel:
-    case otGroupBox:
-    case otScrollBox:
-        if (property != QLatin1String("[Objects]")) return false;
-        if (save)
-            SaveChildObjects(x, file, form->run().messages());
-        else if (LoadChildObjects(x, file, form->run().messages()))
-            if (FormControls* controls = formControls(form)) controls->childObjectsReplaced(x);
-        return false;
-    case otImage: {
-        if (property != QLatin1String("[Image]")) return false;
-        TPicture& picture = static_cast<ImageBlock&>(*x.Block).Picture;
-        if (save) {
-            savePicture(file, picture);
-            return false;
-        }
-        picture = loadPicture(file);
-        return true;
-    }
-    case otDBImage: {
-        if (property != QLatin1String("[Image]")) return false;
-        if (save) {
-            ActionField* field = BoundField(form, x, false);
-            if (field && !field->isNull())
-                if (const std::optional<TPicture> picture = PictureFromBytes(field->asBytes()))
-                    savePicture(file, *picture);
-            return false;
-        }
-        if (DBImageView* view = viewOf<DBImageView>(x)) view->loadImageFromFile(file);
-        return false;
-    }
-    case otListBox:
-        return loadSaveLists<ListBoxBlock>(x, property, file, save, true);
-    case otComboBox:
-        return loadSaveLists<ComboBoxBlock>(x, property, file, save, true);
-    case otDBRadioGroup:
-        return loadSaveLists<DBRadioGroupBlock>(x, property, file, save, true);
-    case otDBListBox:
-        return loadSaveLists<DBListBoxBlock>(x, property, file, save, false);
-    case otDBComboBox:
-        return loadSaveLists<DBComboBoxBlock>(x, property, file, save, false);
-    case otMemo:
-    case otRepMemo: {
-        if (property != QLatin1String("[Text]")) return false;
-        QStringList& lines = x.ObjectType == otMemo ? static_cast<MemoBlock&>(*x.Block).Lines
-                                                    : static_cast<RepMemoBlock&>(*x.Block).Lines;
-        if (save) {
-            writeLines(withExtension(file, txt), lines);
-            return false;
-        }
-        lines = readLines(file);
-        return true;
-    }
-    case otDBMemo: {
-        if (property != QLatin1String("[Text]")) return false;
-        if (save) {
-            if (ActionField* field = BoundField(form, x, false))
-                writeLines(withExtension(file, txt), SplitLines(field->asString()));
-        } else if (ActionField* field = BoundField(form, x, true)) {
-            field->setString(JoinLines(readLines(file)));
-        }
-        return false;
-    }
-    case otMultilineText: {
-        if (property != QLatin1String("[Text]")) return false;
-        QString& text = static_cast<MultilineTextBlock&>(*x.Block).Text;
-        if (save) {
-            writeLines(withExtension(file, txt), SplitLines(text));
-            return false;
-        }
-        text = JoinLines(readLines(file));
-        return true;
-    }
-    case otRichText:
-    case otRepRichText: {
-        if (property != QLatin1String("[RichText]")) return false;
-        QByteArray& document = x.ObjectType == otRichText ? static_cast<RichTextBlock&>(*x.Block).Document
-                                                          : static_cast<RepRichTextBlock&>(*x.Block).Document;
-        if (save) {
-            writeFileBytes(withExtension(file, QStringLiteral(".rtf")), document);
-            return false;
-        }
-        document = readFileBytes(file);
-        return true;
-    }
-    case otDBRichText:
-        if (property != QLatin1String("[RichText]")) return false;
-        if (DBRichTextView* view = viewOf<DBRichTextView>(x)) {
-            if (save)
-                writeFileBytes(withExtension(file, QStringLiteral(".rtf")), view->richText());
-            else
-                view->assignRichText(readFileBytes(file));
-        }
-        return false;
-    case otDBQuery:
-    case otDBTable:
-        loadSaveField(form, x, property, file, save);
-        return false;
-    case otReport: {
-        static const std::pair<const char*, ReportExport> kExports[] = {
-            {"[ExportPDF]", ReportExport::PDF},
-            {"[ExportRichText]", ReportExport::RichText},
-            {"[ExportExcel]", ReportExport::Excel},
-            {"[ExportText]", ReportExport::Text},
-        };
-        if (!save) return false;
-        for (const auto& [name, kind] : kExports)
-            if (property == QLatin1String(name))
-                if (ReportView* report = viewOf<ReportView>(x)) report->exportTo(kind, file);
-        return false;
-    }
+    switch (field.kind) {
+    case StoredKind::Lines:
+        if (t.save)
+            writeTextLines(withExtension(t.file, txt), field.as<QStringList>());
+        else
+            field.as<QStringList>() = readTextLines(t.file);
+        break;
+    case StoredKind::String:
+        if (t.save)
+            writeTextLines(withExtension(t.file, txt), SplitLines(field.as<QString>()));
+        else
+            field.as<QString>() = JoinLines(readTextLines(t.file));
+        break;
+    case StoredKind::Bytes:
+        if (t.save)
+            writeFileBytes(withExtension(t.file, QStringLiteral(".rtf")), field.as<QByteArray>());
+        else
+            field.as<QByteArray>() = readFileBytes(t.file);
+        break;
+    case StoredKind::Picture:
+        if (t.save)
+            savePictureFile(t.file, field.as<TPicture>());
+        else
+            field.as<TPicture>() = loadPicture(t.file);
+        break;
     default:
         return false;
     }
+    return !t.save;
+}
+
+// Returns whether the object's block changed.
+bool loadSave(const FileTransfer& t) {
+    const EngineKind& kind = engineKind(t.object.ObjectType);
+    for (const FileField& f : kind.fileFields) {
+        if (t.property != f.property) continue;
+        void* address = kind.fields.address(*t.object.Block, f.field);
+        return address && transferField(t, {address, kind.fields.kind(f.field)});
+    }
+    return kind.fileTransfer && kind.fileTransfer(t);
 }
 
 bool loadSaveCommand(ActionForm* form, const TAuAction& a, bool save) {
@@ -252,8 +139,9 @@ bool loadSaveCommand(ActionForm* form, const TAuAction& a, bool save) {
     if (!x || !x->Block || x->Block->kind() != x->ObjectType) return false;
     TAuValue name;
     if (!GetAuObjectValue(form, a.Param2, a.Param4, name) || name.Id != vidString) return false;
-    if (loadSave(form, *x, a.Param3.trimmed(), resolvedPath(*form, name.StringValue), save) && x->Control)
-        x->Control->modelChanged();
+    const QString property = a.Param3.trimmed();
+    const QString file = resolvedPath(*form, name.StringValue);
+    if (loadSave({form, *x, property, file, save}) && x->Control) x->Control->modelChanged();
     return true;
 }
 
@@ -267,8 +155,7 @@ bool saveToFile(ActionForm* form, const TAuAction& a) {
 
 bool loadObjects(ActionForm* form, const TAuAction& a) {
     TAuObject* container = form ? form->findObject(a.Param2) : nullptr;
-    if (!container || (container->ObjectType != otPanel && container->ObjectType != otGroupBox &&
-                       container->ObjectType != otScrollBox))
+    if (!container || !kindInfo(container->ObjectType).nameLists.has(NameList::LoadObjectsParent))
         return false;
     const QString file = resolvedPath(*form, a.Param1);
     if (!QFileInfo(file).isFile()) return false;

@@ -1,9 +1,11 @@
 // The properties that actions read and write by name ("[Caption]",
-// "[VariableInteger]"), one table per object kind. A property that is a
-// stored field names that field as the block lists it (FieldVisitor), so
-// reading and writing go to the block itself and the control only shows the
-// change; the inspector can use the same rows. The rest are computed from
-// several fields, the object header, or a live control (ControlViews.h).
+// "[VariableInteger]"), one table per object kind, registered by the kind's
+// family with the rest of its engine part (EngineKindTable.h). A property
+// that is a stored field names that field as the block lists it
+// (FieldVisitor), so reading and writing go to the block itself and the
+// control only shows the change; the inspector can use the same rows. The
+// rest are computed from several fields, the object header, or a live
+// control (ControlViews.h).
 #pragma once
 
 #include "actions/ActionValue.h"
@@ -13,7 +15,6 @@
 #include <QHash>
 #include <QString>
 #include <array>
-#include <cstddef>
 #include <vector>
 
 namespace dovetrel {
@@ -36,19 +37,24 @@ enum class Accepts : uint8_t {
 };
 
 bool acceptsValue(Accepts accepts, int id);
+// What a stored field of that kind takes when it is written as it is.
+Accepts acceptsOfStored(StoredKind kind);
 
 struct PropertyRow;
 
-// What a computed property works on. `form` is the form that holds the
-// object (data-bound controls find their dataset there); it is nullptr for
-// an object outside any form.
+// What a property's reading or writing works on. `form` is the form that
+// holds the object (data-bound controls find their dataset there); it is
+// nullptr for an object outside any form.
 struct PropertyContext {
     ActionForm* form;
     TAuObject& object;
     const PropertyRow& row;
     PartnerValue* partner; // reads only; never nullptr there
+    // The row's stored field in the object's block; nullptr for a computed row.
+    void* field = nullptr;
 
     template <class B> B& block() const { return static_cast<B&>(*object.Block); }
+    template <class T> T& stored() const { return *static_cast<T*>(field); }
 };
 
 using PropertyRead = bool (*)(PropertyContext& c, TAuValue& out);
@@ -58,10 +64,10 @@ struct PropertyRow {
     QString name;
     Accepts accepts = Accepts::None;
     // A stored field: its name in the block's field list ("PanelBack.Caption"),
-    // its kind, and its place in the kind's block.
+    // its kind, and its index in the kind's field list.
     QString fieldPath;
     StoredKind stored = StoredKind::None;
-    std::ptrdiff_t offset = 0;
+    int field = -1;
     int32_t readId = -1;           // the code a stored field reads as; -1: its kind's own
     PropertyRead read = nullptr;   // computed reading, in place of the field
     PropertyWrite write = nullptr; // computed writing, in place of the field
@@ -126,10 +132,9 @@ class PropertyRowCache {
     std::array<Seen, 256> m_seen;
 };
 
-// The stored field of a row in an object's block.
-template <class T> T& storedField(TAuObject& object, const PropertyRow& row) {
-    return *reinterpret_cast<T*>(static_cast<char*>(dynamic_cast<void*>(object.Block.get())) + row.offset);
-}
+// Reads and writes a stored field as its row says.
+bool readStored(const PropertyRow& row, void* field, TAuValue& out);
+void writeStored(const PropertyRow& row, void* field, const TAuValue& value);
 
 // Reads a property (or a dataset field) of the object; false when the kind
 // has no such name or there is no value. Conversions may raise ActionError.
@@ -140,13 +145,22 @@ enum class WriteResult { Done, Unknown, TypeMismatch };
 // Assigns the value to the property; nothing is assigned on a mismatch.
 WriteResult WriteProperty(ActionForm* form, TAuObject& object, const QString& name, const TAuValue& value);
 
-// The dataset field that a data-bound control (otDBEdit, otDBMemo,
-// otDBRichText, otDBImage) shows, looked up on the control's form; with
-// edit, its dataset is put into edit state first. nullptr when unbound.
-ActionField* BoundField(ActionForm* form, TAuObject& object, bool edit);
-
 // The runtime form's fade-end handler: the text or picture that waited for
 // the fade-out goes into the block and the control shows it.
 void ApplyPendingFadeChange(TAuObject& object);
+
+// Pieces of the families' computed rows.
+template <class F> bool yields(TAuValue& out, F&& make) {
+    out = make();
+    return true;
+}
+// What the rows that only add something ("[Add Item]") read as.
+bool emptyText(PropertyContext& c, TAuValue& out);
+// A picture from a blob field: cleared, then loaded unless the field is null
+// or empty. A field that holds no document leaves the picture alone; bytes
+// that are no picture raise ActionError.
+void pictureFromField(const ActionField& field, TPicture& picture);
+// The bytes of a blob field; empty for a null or non-blob field.
+QByteArray richTextFromField(const ActionField& field);
 
 } // namespace dovetrel

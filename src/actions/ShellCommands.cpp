@@ -8,6 +8,7 @@
 #include "actions/ActionHost.h"
 #include "actions/CommandSupport.h"
 #include "actions/ControlViews.h"
+#include "actions/EngineKindTable.h"
 #include "actions/RunContext.h"
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
@@ -218,22 +219,6 @@ bool dialogCommand(ActionForm* form, const TAuAction& a) {
 
 // --- SetFocus -------------------------------------------------------------------------
 
-bool takesFocus(TObjectType kind) {
-    switch (kind) {
-    case otStandardButton:
-    case otDBNavigator:
-    case otDBGrid:
-    case otScrollBar:
-    case otTrackBar:
-    case otProgressBar:
-    case otMonthCalendar:
-    case otColorBox:
-        return true;
-    default:
-        return (kind >= otEdit && kind <= otRichText) || (kind >= otDBEdit && kind <= otDBImage);
-    }
-}
-
 // Visible and enabled, inside visible parents.
 bool canTakeFocus(const TAuObject& object) {
     if (!object.Visible || !object.Enable) return false;
@@ -245,7 +230,8 @@ bool canTakeFocus(const TAuObject& object) {
 bool setFocusCommand(ActionForm* form, const TAuAction& a) {
     TAuObject* object = form ? form->findObject(a.Param1) : nullptr;
     FormControls* controls = formControls(form);
-    if (!object || !controls || !takesFocus(object->ObjectType) || !canTakeFocus(*object)) return false;
+    if (!object || !controls || !engineKind(object->ObjectType).takesFocus || !canTakeFocus(*object))
+        return false;
     controls->focusObject(*object);
     return true;
 }

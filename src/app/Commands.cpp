@@ -181,10 +181,8 @@ int convert(const QStringList& args, MessageSink& messages) {
     return usage(synopsis);
 }
 
-} // namespace
-
-void printHelp() {
-    out(QStringLiteral(
+QString helpText() {
+    return QStringLiteral(
         "Usage: quellmaker [FILE.qmkprj]\n"
         "       quellmaker COMMAND ...\n"
         "\n"
@@ -208,7 +206,13 @@ void printHelp() {
         "  --help              show this text\n"
         "  --version           show the program's version\n"
         "\n"
-        "Messages go to stderr as \"caption: text\". Exit status: 0 success, 1 failure, 2 wrong usage."));
+        "Messages go to stderr as \"caption: text\". Exit status: 0 success, 1 failure, 2 wrong usage.");
+}
+
+} // namespace
+
+void printHelp() {
+    out(helpText());
 }
 
 std::optional<int> runCommand(const QStringList& arguments, MessageSink& messages) {
@@ -226,6 +230,11 @@ std::optional<int> runCommand(const QStringList& arguments, MessageSink& message
     if (command == QStringLiteral("build")) return buildCommand(rest, messages);
     if (command == QStringLiteral("run")) return runProject(rest);
     if (command == QStringLiteral("render")) return renderForm(rest, messages);
+    if (command.startsWith(u'-')) {
+        err(QStringLiteral("quellmaker: unknown option \"%1\"").arg(command));
+        err(helpText());
+        return kUsage;
+    }
     return std::nullopt;
 }
 

@@ -11,8 +11,9 @@ class MessageSink;
 
 namespace dovetrel::app {
 
-// The exit code of the command the arguments name, or nullopt when they name
-// none (the designer then starts).
+// The exit code of the command the arguments name (2 with the help on stderr
+// for an option no command has), or nullopt when they name none (the
+// designer then starts).
 std::optional<int> runCommand(const QStringList& arguments, MessageSink& messages);
 
 void printHelp();

@@ -34,10 +34,26 @@ bool openAsRuntime(const QString& file, TAutoRunProject& project, MessageSink& m
     return LoadProjectFile(project, state.ProjectFileName, messages, false);
 }
 
+// "run FILE ARGS...": the application gets the command line its built copy
+// would get, its own path (the project file stands for the executable) and
+// then ARGS, in the place the application object reads it from.
+void takeRunArguments(int& argc, char** argv, const QString& file) {
+    // The application object keeps argv for its whole life.
+    static QByteArray program;
+    program = QFile::encodeName(QFileInfo(file).absoluteFilePath());
+    argv[0] = program.data();
+    for (int i = 3; i <= argc; ++i)
+        argv[i - 2] = argv[i];
+    argc -= 2;
+}
+
 } // namespace
 
 std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, const QStringList& arguments) {
     const QString command = arguments.value(0);
+    if (command == QStringLiteral("run") && arguments.size() >= 2 && !arguments[1].startsWith(u'-') &&
+        argc == arguments.size() + 1)
+        takeRunArguments(argc, argv, arguments[1]);
     if (command == QStringLiteral("render")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QApplication>(argc, argv);
@@ -61,6 +77,7 @@ int runProject(const QStringList& args) {
         return kFailed;
     }
     GuiMessageSink messages;
+    InstallRuntimeStyle();
     DesktopRun app(messages);
     RuntimeStart start = RuntimeStart::Failed;
     app.run.projectFile = QFileInfo(args.first()).absoluteFilePath();

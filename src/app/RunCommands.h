@@ -14,7 +14,9 @@ namespace dovetrel::app {
 
 // The application object the command line needs: widgets on the display
 // for "run" (a core application when there is no display, which "run" then
-// reports), widgets drawn offscreen for "render", the core for the rest.
+// reports), widgets drawn offscreen for "render", the core for the rest. For
+// "run FILE ARGS..." argc and argv become what the built application would
+// get: the project file's path, then ARGS.
 std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, const QStringList& arguments);
 
 // run FILE.qmkprj [ARGUMENTS...]: the project file is the project file name

@@ -142,6 +142,15 @@ template <class F> void patchWithRetries(int attempts, int delayMs, F&& patch) {
     }
 }
 
+// Whether two paths lead to one file, through links or under other names.
+// A path that leads to no file is no other one.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(native(a).constData(), &first) == 0 && ::stat(native(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // A desktop entry value: the escapes of the string type.
 QString desktopString(QString value) {
     value.replace(u'\\', QStringLiteral("\\\\"));
@@ -212,9 +221,19 @@ QString DesktopIconFileName(const QString& outputFile) {
 }
 
 bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host, MessageSink& messages) {
-    if (!host.storeWorkingForm()) return false;
     const QString output =
         options.outputFile.isEmpty() ? GetOutputFileName(p, options.projectFile) : options.outputFile;
+    // The copy would overwrite the project with the program; Linux adds no
+    // suffix that would keep them apart.
+    if (sameFile(output, options.projectFile)) {
+        showMessage(messages, QStringLiteral("Build Application"),
+                    QStringLiteral("The output file \"%1\" is the project file itself. Choose another output "
+                                   "file name.")
+                        .arg(output),
+                    MessageIcon::Error);
+        return false;
+    }
+    if (!host.storeWorkingForm()) return false;
     const QString source =
         options.templateExecutable.isEmpty() ? runningExecutablePath("") : options.templateExecutable;
 
@@ -229,6 +248,9 @@ bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host, M
 
     host.beginProgress();
     int error = 0;
+    // An output may be named in a folder that does not exist yet. A folder
+    // that cannot be made fails the copy, which tells why.
+    QDir().mkpath(QFileInfo(output).absolutePath());
     if (!copyExecutable(source, output, error)) {
         host.restoreCursor();
         host.closeProgress();

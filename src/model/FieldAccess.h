@@ -6,7 +6,10 @@
 
 #include "model/ObjectBlock.h"
 
+#include <QString>
 #include <QStringView>
+#include <utility>
+#include <vector>
 
 namespace dovetrel {
 
@@ -43,5 +46,34 @@ template <class T> T* storedFieldAs(ObjectBlock& block, QStringView path, Stored
     const StoredField f = findStoredField(block, path);
     return f.kind == kind ? &f.as<T>() : nullptr;
 }
+
+// Fields that are used again and again in the blocks of one kind (property
+// access by name). One pass over a block's field list finds all of them, the
+// first time the block is asked; the block keeps the addresses, so later
+// look-ups cost an index and a block that replaces another finds its own.
+// The blocks of one list are used from one thread at a time.
+class FieldList {
+  public:
+    // The field's index. A block whose field under `path` is kept as another
+    // kind lacks it.
+    int add(QStringView path, StoredKind kind);
+    int size() const { return int(m_fields.size()); }
+    const QString& path(int index) const { return m_fields[size_t(index)].first; }
+    StoredKind kind(int index) const { return m_fields[size_t(index)].second; }
+
+    // The field's address in the block, or nullptr when the block lacks it.
+    void* address(ObjectBlock& block, int index) const {
+        FoundFields& found = block.m_found;
+        if (found.m_list != m_id) find(block);
+        return found.m_addresses[size_t(index)];
+    }
+
+  private:
+    void find(ObjectBlock& block) const;
+
+    std::vector<std::pair<QString, StoredKind>> m_fields;
+    // Renewed by every change, so blocks find the fields of a changed list again.
+    uint32_t m_id = 0;
+};
 
 } // namespace dovetrel

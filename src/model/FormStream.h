@@ -48,7 +48,9 @@ struct FormStreamPositions {
 };
 
 bool SaveFormStream(StreamWriter& s, TFormModel& form, FormStreamPositions* positions = nullptr);
-// Reads a whole form into `form`. The caller applies go-to-form rules.
+// Reads a whole form into `form`, every value as stored: the root object
+// keeps its stored alignment, the form window fills its client area with the
+// root's control whatever that is. The caller applies go-to-form rules.
 bool LoadFormStream(StreamReader& s, TFormModel& form);
 
 } // namespace dovetrel

@@ -7,8 +7,28 @@
 #include "model/ObjectType.h"
 
 #include <memory>
+#include <vector>
 
 namespace dovetrel {
+
+// The addresses of a block's fields that a FieldList (FieldAccess.h) found
+// in it. They stay with the block: a block that replaces another starts
+// without them, and a copy of a block looks its own up again.
+class FoundFields {
+  public:
+    FoundFields() = default;
+    FoundFields(const FoundFields&) {}
+    FoundFields& operator=(const FoundFields&) {
+        m_list = 0;
+        m_addresses.clear();
+        return *this;
+    }
+
+  private:
+    friend class FieldList;
+    uint32_t m_list = 0; // the FieldList's identity; 0: none
+    std::vector<void*> m_addresses;
+};
 
 class ObjectBlock {
   public:
@@ -17,6 +37,10 @@ class ObjectBlock {
     virtual void fields(FieldVisitor& v) = 0;
     // Sets the values that a new object of the kind starts with (after naming).
     virtual void initNew(const QString& name) { (void)name; }
+
+  private:
+    friend class FieldList;
+    FoundFields m_found;
 };
 
 // A block whose kind is fixed at compile time.

@@ -1,5 +1,6 @@
-// Object records: the common header, six action lists, popup menu, the kind's
-// property block and the children, recursively.
+// Object records (their field list is Record<TAuObject>): the common header,
+// six action lists, popup menu, the kind's property block and the children,
+// recursively.
 #pragma once
 
 #include "model/Records.h"

@@ -1,5 +1,6 @@
 #include "model/ProjectFile.h"
 
+#include "model/BlockCodec.h"
 #include "model/FileIo.h"
 #include "model/ObjectRecord.h"
 #include "model/ProjectOps.h"
@@ -13,8 +14,6 @@
 namespace dovetrel {
 
 namespace {
-
-constexpr int kMinFormHeaderBytes = 4 + 4 + 4 + 4 + 4 + 4 + 4 + 4;
 
 QString getString(StreamReader& s) {
     return s.readUtf16(s.readI32());
@@ -83,32 +82,6 @@ int ReadProjectFileHeader(const QString& file, QString& title) {
     }
 }
 
-bool WriteFormHeader(StreamWriter& s, const TFormData& f) {
-    return runRoutine(s, routine::WriteFormHeader, [&] {
-        s.writeI32(0);
-        must(WriteStreamString(s, f.WebFormCaption));
-        s.writeI32(f.WebFormColor);
-        s.writeI32(f.WebFormObjectsPosition);
-        s.writeI32(f.WebFormActionsPosition);
-        must(WriteStreamString(s, f.FormName));
-        s.writeI32(f.Position);
-        s.writeI32(f.Length);
-    });
-}
-
-bool ReadFormHeader(StreamReader& s, TFormData& f) {
-    return runRoutine(s, routine::ReadFormHeader, [&] {
-        checkVersion(s.readI32(), 0);
-        must(ReadStreamString(s, f.WebFormCaption));
-        f.WebFormColor = s.readI32();
-        f.WebFormObjectsPosition = s.readI32();
-        f.WebFormActionsPosition = s.readI32();
-        must(ReadStreamString(s, f.FormName));
-        f.Position = s.readI32();
-        f.Length = s.readI32();
-    });
-}
-
 namespace {
 
 bool CopyFormStream(StreamWriter& s, const TFormData& form, const QString& sourceFile) {
@@ -136,46 +109,16 @@ bool CopyFormStream(StreamWriter& s, const TFormData& form, const QString& sourc
 
 bool WriteProjectRecord(StreamWriter& s, TAutoRunProject& p, const QString& sourceFile, qint64 base,
                         const ProgressFn& progress) {
-    return runRoutine(s, routine::WriteProjectRecord, [&] {
-        s.writeI32(1);
-        s.writeU8(p.SecurityType);
-        for (const QString* text :
-             {&p.SecurityUserAuthList, &p.SecurityUserAuthLabel, &p.SecurityPasswordLabel,
-              &p.SecurityErrorMessage, &p.SecurityTitle, &p.SecurityOKButtonCaption,
-              &p.SecurityCancelButtonCaption, &p.SplashScreenName})
-            must(WriteStreamString(s, *text));
-        s.writeI32(p.SplashScreenTime);
-        must(WriteStreamString(s, p.ExitFormName));
-        s.writeI32(p.ExitFormTime);
-        must(WriteStreamString(s, p.FullScreenName));
-        s.writeU8(p.Reserved1);
-        s.writeF64(p.Reserved2);
-        must(WriteStreamString(s, p.Reserved3));
-        s.writeU8(p.ApplicationType);
-        s.writeI32(p.WebSessionTimeout);
-        s.writeU32(p.WebPort);
-        for (const QString* text : {&p.TerminateMessage, &p.AppTitle, &p.AppFileDescription,
-                                    &p.AppCompanyName, &p.AppLegalCopyright, &p.AppFileName, &p.AppOutputDir})
-            must(WriteStreamString(s, *text));
-        s.writeI32(p.AppFileVersionMajor);
-        s.writeI32(p.AppFileVersionMinor);
-        s.writeI32(p.AppFileVersionRelease);
-        s.writeI32(p.AppFileVersionBuild);
-        s.writeI32(int32_t(p.Connections.size()));
-        for (const TDBConnectionData& c : p.Connections)
-            must(WriteConnectionBlock(s, c));
-        const QByteArray icon = p.AppIconFileStream.value_or(QByteArray());
-        s.writeI32(int32_t(icon.size()));
-        s.writeBytes(icon);
-        must(WriteActionList(s, p.OnStartActions));
-        must(WriteActionList(s, p.OnExitActions));
+    using ProjectRecord = Record<TAutoRunProject>;
+    return WriteRecord(s, ProjectRecord::type, [&](RecordVisitor& v) {
+        ProjectRecord::fields(v, p);
         const int n = int(p.Forms.size());
         s.writeI32(n);
         const qint64 headers = s.pos();
         for (const auto& f : p.Forms)
-            must(WriteFormHeader(s, *f));
+            must(WriteRecord(s, *f));
         for (const auto& f : p.Forms)
-            must(WriteObjectInfo(s, f->ObjectInfo));
+            must(WriteRecord(s, f->ObjectInfo));
         for (int i = 0; i < n; ++i) {
             if (progress) progress(i, n);
             TFormData& f = *p.Forms[size_t(i)];
@@ -188,63 +131,27 @@ bool WriteProjectRecord(StreamWriter& s, TAutoRunProject& p, const QString& sour
         const qint64 end = s.pos();
         s.seek(headers);
         for (const auto& f : p.Forms)
-            must(WriteFormHeader(s, *f));
+            must(WriteRecord(s, *f));
         s.seek(end);
     });
 }
 
 bool ReadProjectRecord(StreamReader& s, TAutoRunProject& p, bool readIndexes) {
-    return runRoutine(s, routine::ReadProjectRecord, [&] {
-        const int32_t version = s.readI32();
-        if (version != 0 && version != 1) refuseVersion();
-        if (version == 1) {
-            p.SecurityType = TSecurityType(s.readU8());
-            for (QString* text : {&p.SecurityUserAuthList, &p.SecurityUserAuthLabel, &p.SecurityPasswordLabel,
-                                  &p.SecurityErrorMessage, &p.SecurityTitle, &p.SecurityOKButtonCaption,
-                                  &p.SecurityCancelButtonCaption, &p.SplashScreenName})
-                must(ReadStreamString(s, *text));
-            p.SplashScreenTime = s.readI32();
-            must(ReadStreamString(s, p.ExitFormName));
-            p.ExitFormTime = s.readI32();
-            must(ReadStreamString(s, p.FullScreenName));
-            p.Reserved1 = s.readU8();
-            p.Reserved2 = s.readF64();
-            must(ReadStreamString(s, p.Reserved3));
-        }
-        p.ApplicationType = s.readU8() == atNormal ? atNormal : atWebStandAlone;
-        p.WebSessionTimeout = s.readI32();
-        p.WebPort = s.readU32();
-        for (QString* text : {&p.TerminateMessage, &p.AppTitle, &p.AppFileDescription, &p.AppCompanyName,
-                              &p.AppLegalCopyright, &p.AppFileName, &p.AppOutputDir})
-            must(ReadStreamString(s, *text));
-        p.AppFileVersionMajor = s.readI32();
-        p.AppFileVersionMinor = s.readI32();
-        p.AppFileVersionRelease = s.readI32();
-        p.AppFileVersionBuild = s.readI32();
-        p.ConnectionBlockOffset = s.pos();
-        const int32_t connections = s.readCount(4 + 4 + 4 + 1 + 4 + 2);
-        p.Connections.resize(size_t(connections));
-        for (TDBConnectionData& c : p.Connections)
-            must(ReadConnectionBlock(s, c));
-        const int32_t iconSize = s.readI32();
-        if (iconSize > 0)
-            p.AppIconFileStream = s.readBytes(iconSize);
-        else if (iconSize == 0)
-            p.AppIconFileStream.reset();
-        else
-            throw StreamFailure{};
-        must(ReadActionList(s, p.OnStartActions));
-        must(ReadActionList(s, p.OnExitActions));
-        const int32_t n = s.readCount(kMinFormHeaderBytes);
-        p.Forms.clear();
-        for (int32_t i = 0; i < n; ++i)
-            p.Forms.push_back(std::make_unique<TFormData>());
-        for (auto& f : p.Forms)
-            must(ReadFormHeader(s, *f));
-        if (readIndexes)
-            for (auto& f : p.Forms)
-                must(ReadObjectInfo(s, f->ObjectInfo));
-    });
+    using ProjectRecord = Record<TAutoRunProject>;
+    return ReadRecord(s, ProjectRecord::type,
+                      [&](RecordVisitor& v) {
+                          ProjectRecord::fields(v, p);
+                          const int32_t n = s.readCount(Record<TFormData>::type.minBytes);
+                          p.Forms.clear();
+                          for (int32_t i = 0; i < n; ++i)
+                              p.Forms.push_back(std::make_unique<TFormData>());
+                          for (auto& f : p.Forms)
+                              must(ReadRecord(s, *f));
+                          if (readIndexes)
+                              for (auto& f : p.Forms)
+                                  must(ReadRecord(s, f->ObjectInfo));
+                      },
+                      {"connections", &p.ConnectionBlockOffset});
 }
 
 bool SaveProjectToFile(TAutoRunProject& p, const QString& target, const QString& sourceFile,
@@ -360,7 +267,11 @@ bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes
     }
     int error = 0;
     if (!readWithRetry(file, form.Position, form.Length, bytes, retry, error)) {
-        ShowFileError(messages, 102, file, error);
+        // The run-time roles retry and then speak as for their own file.
+        if (retry.retries > 0)
+            ShowErrorBox(messages, osErrorText(error) + QStringLiteral(" \"") + file + QStringLiteral("\" "));
+        else
+            ShowFileError(messages, 102, file, error);
         return false;
     }
     return true;

@@ -37,9 +37,6 @@ bool WriteProjectRecord(StreamWriter& s, TAutoRunProject& project, const QString
                         const ProgressFn& progress = {});
 bool ReadProjectRecord(StreamReader& s, TAutoRunProject& project, bool readIndexes);
 
-bool WriteFormHeader(StreamWriter& s, const TFormData& form);
-bool ReadFormHeader(StreamReader& s, TFormData& form);
-
 // The functions below that read or write files report their failures to
 // `messages`.
 
@@ -56,6 +53,9 @@ bool LoadAttachedProject(TAutoRunProject& project, const QString& executable, Me
                          OpenRetry retry = kReadRetry);
 
 // The stored bytes of a form: its copy in memory or its range in the file.
+// The run-time roles pass kReadRetry: a file another program holds for a
+// moment is retried, and one that stays unreadable gets the system's text
+// alone; without retries (the designer) the box names file error 102.
 bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, MessageSink& messages,
                    OpenRetry retry = {0, 0});
 // Reads and decodes one form stream from `file` at the record's position.

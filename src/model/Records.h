@@ -5,6 +5,7 @@
 #include "model/ObjectType.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -23,6 +24,9 @@ class ObjectView {
     virtual ~ObjectView() = default;
     // The record's block or header was changed by name (an action): show it.
     virtual void modelChanged() {}
+    // Where the control sits in its parent now: an aligned control is
+    // placed by its parent, not by its stored bounds. Nothing when unknown.
+    virtual std::optional<QRect> placedBounds() const { return std::nullopt; }
 };
 
 enum TCommandType : uint8_t {

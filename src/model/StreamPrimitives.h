@@ -1,5 +1,6 @@
-// The primitives and small records of the object tree stream. Every routine
-// reports its own failure (see Routine.h) and returns false.
+// The primitives of the stored records (strings, pictures, action lists,
+// packed hints) and the records' routine numbers. Every routine reports its
+// own failure (see Routine.h) and returns false.
 #pragma once
 
 #include "model/Records.h"
@@ -32,29 +33,14 @@ bool WriteStreamStrings(StreamWriter& s, const QStringList& list);
 bool ReadStreamStrings(StreamReader& s, QStringList& list);
 QString joinLines(const QStringList& list);
 QStringList splitLines(const QString& text);
-bool WriteStreamFont(StreamWriter& s, const TFontData& font);
-bool ReadStreamFont(StreamReader& s, TFontData& font);
 bool WriteStreamPicture(StreamWriter& s, const TPicture& picture);
 bool ReadStreamPicture(StreamReader& s, TPicture& picture);
 // The graphic classes a picture block may name (matched without letter case).
 bool isKnownGraphicClass(const QString& className);
 
-bool WriteAction(StreamWriter& s, const TAuAction& action);
-bool ReadAction(StreamReader& s, TAuAction& action);
+// An Int32 count followed by that many action records (RecordFields.h).
 bool WriteActionList(StreamWriter& s, const TAuActions& list);
 bool ReadActionList(StreamReader& s, TAuActions& list);
-
-bool WriteMenuItem(StreamWriter& s, const TMenuItemData& item);
-bool ReadMenuItem(StreamReader& s, TMenuItemData* item);
-bool WriteStatusPanel(StreamWriter& s, const TStatusPanelData& panel);
-bool ReadStatusPanel(StreamReader& s, TStatusPanelData* panel);
-bool WriteListItem(StreamWriter& s, const TListViewItem& item);
-bool ReadListItem(StreamReader& s, TListViewItem& item);
-bool WriteObjectInfo(StreamWriter& s, const TObjectInfo& info);
-bool ReadObjectInfo(StreamReader& s, TObjectInfo& info);
-
-bool WriteConnectionBlock(StreamWriter& s, const TDBConnectionData& c);
-bool ReadConnectionBlock(StreamReader& s, TDBConnectionData& c);
 
 // Menu item hints carry the item's name and its packed click actions.
 bool PackActions(const QString& name, const TAuActions& list, QString& hint, MessageSink& messages);

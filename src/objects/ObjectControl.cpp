@@ -1,9 +1,9 @@
 #include "objects/ObjectControl.h"
 
-#include "objects/ControlFactories.h"
 #include "model/KindTable.h"
 #include "objects/MenuBuilder.h"
 #include "objects/QtMapping.h"
+#include "objects/WidgetKindTable.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -152,7 +152,9 @@ void ObjectControl::setWidget(QWidget* widget) {
 }
 
 void ObjectControl::modelChanged() {
+    const QVariant before = changeValue();
     applyBlock();
+    if (before.isValid() && changeValue() != before && !m_form.designing()) raise(ObjectEvent::Change);
     if (!m_widget) return;
     m_widget->setToolTip(m_object.Hint);
     m_widget->setEnabled(m_object.Enable);
@@ -177,12 +179,7 @@ ObjectControl* controlOf(const TAuObject& object) {
 bool CreateObjectControl(TAuObject& object, QWidget* parent, FormContext& form, bool fromStream) {
     object.Control.reset();
     if (!object.Block) return false;
-    ControlPtr control = makeContainerControl(object, form);
-    if (!control) control = makeInputControl(object, form);
-    if (!control) control = makePictureControl(object, form);
-    if (!control) control = makeDataControl(object, form);
-    if (!control) control = makeChartControl(object, form);
-    if (!control) control = makePlainControl(object, form);
+    ControlPtr control = makeObjectControl(object, form);
     QWidget* w = control->widget();
     w->setParent(parent);
     control->applyBlock();
@@ -203,6 +200,11 @@ bool CreateChildControls(TAuObject& object, FormContext& form, bool fromStream) 
     control->childrenLoaded();
     if (QWidget* host = control->childParent()) alignChildren(object, host);
     return true;
+}
+
+std::optional<QRect> ObjectControl::placedBounds() const {
+    if (!m_widget) return std::nullopt;
+    return m_widget->geometry();
 }
 
 } // namespace dovetrel

@@ -3,9 +3,11 @@
 // owned by the object record.
 #pragma once
 
+#include "actions/ObjectEvents.h"
 #include "model/Records.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <memory>
 
@@ -15,21 +17,6 @@ namespace dovetrel {
 
 class ActionHost;
 class MessageSink;
-
-enum class ObjectEvent {
-    Click,
-    DblClick,
-    MouseEnter,
-    MouseLeave,
-    MouseDown,
-    MouseMove,
-    MouseUp,
-    Change,
-    ListViewChange,
-    ListViewKeyDown,
-    TreeViewChange,
-    FadeEnd
-};
 
 // What a control needs from the runtime form that hosts it.
 class FormContext {
@@ -59,14 +46,20 @@ class ObjectControl : public ObjectView {
     TAuObject& object() const { return m_object; }
     FormContext& form() const { return m_form; }
     QWidget* widget() const { return m_widget; }
+    std::optional<QRect> placedBounds() const override;
     // Where the children's widgets go (a panel itself, a notebook's page control).
     virtual QWidget* childParent() const { return m_widget; }
     // Shows the block's values, in stream order (after a read, or a change by name).
     virtual void applyBlock() = 0;
     // Called once the object's children are loaded (notebook pages, list rebuilds).
     virtual void childrenLoaded() {}
-    // An action changed the block or the header: show the new values.
+    // An action changed the block or the header: show the new values. When
+    // the value the kind reports changes of (changeValue) moved, the control
+    // raises its change event, as the user's edit would.
     void modelChanged() override;
+    // The value whose changes the kind reports as its change event (a text,
+    // a position, a page); nothing for kinds that report none.
+    virtual QVariant changeValue() const { return {}; }
 
   protected:
     // Takes the widget; it is deleted with this control unless Qt deleted it first.

@@ -1,18 +1,19 @@
 #include "runtime/AutoRunForm.h"
 
+#include "actions/EngineKindTable.h"
 #include "actions/RunContext.h"
 #include "data/objects/DBControlBlocks.h"
 #include "data/objects/DBGridBlock.h"
 #include "data/objects/DBListBlocks.h"
 #include "data/objects/DatasetControl.h"
 #include "data/widgets/DataControls.h"
+#include "model/ObjectRecord.h"
 #include "model/ProjectFile.h"
 #include "model/RoleState.h"
 #include "model/StreamPrimitives.h"
 #include "objects/MenuBuilder.h"
 #include "objects/QtMapping.h"
 #include "reports/charts/DBChartWidget.h"
-#include "runtime/EventWiring.h"
 #include "runtime/FormPlacement.h"
 
 #include <QApplication>
@@ -181,6 +182,8 @@ void TAutoRunForm::attachRoot() {
     CreateChildControls(root, *this, true);
     QWidget* w = rootWidget();
     w->setObjectName(QStringLiteral("PagePanel"));
+    // The layout makes the root fill the client area whatever alignment its
+    // record stores; the record keeps what was read.
     m_clientLayout->addWidget(w);
 }
 
@@ -315,22 +318,34 @@ void TAutoRunForm::DoFadeIn() {
     if (!s.FormFade) return;
     setAlphaBlend(true);
     setAlphaValue(1);
-    for (int value : FadeInSteps(m_alpha, s.FormAlpha, s.FormFadeInStep)) {
-        setAlphaValue(value);
-        fadePause();
-    }
-    setAlphaValue(AlphaFromPercent(s.FormAlpha));
+    fadeThrough(FadeInSteps(1, s.FormAlpha, s.FormFadeInStep), AlphaFromPercent(s.FormAlpha));
 }
 
 void TAutoRunForm::DoFadeOut() {
     const TFormSettings& s = settings();
     if (!s.FormFade) return;
     setAlphaBlend(true);
-    for (int value : FadeOutSteps(m_alpha, s.FormFadeOutStep)) {
+    fadeThrough(FadeOutSteps(m_alpha, s.FormFadeOutStep), 1);
+}
+
+void TAutoRunForm::fadeThrough(const std::vector<int>& steps, int last) {
+    // The pauses let other windows' timers run, and one of them may close
+    // this window: it is freed only once the fade is over, and a fade-in
+    // stops at the close.
+    const bool closing = m_session.CloseEvented;
+    ++m_fadeDepth;
+    for (int value : steps) {
         setAlphaValue(value);
         fadePause();
+        if (m_session.CloseEvented && !closing) break;
     }
-    setAlphaValue(1);
+    if (m_session.CloseEvented == closing) {
+        setAlphaValue(last);
+        // Without a flush the display server keeps the last step's opacity.
+        if (isVisible()) QGuiApplication::sync();
+    }
+    --m_fadeDepth;
+    freeIfIdle();
 }
 
 void TAutoRunForm::execModal() {
@@ -414,16 +429,18 @@ void TAutoRunForm::closeEvent(QCloseEvent* event) {
     event->accept();
     if (!m_session.closeSequence()) return;
     if (CloseFree) {
-        if (m_session.listsRunning())
-            m_freeWhenIdle = true;
-        else
-            deleteLater();
+        m_freeWhenIdle = true;
+        freeIfIdle();
     }
     emit closed();
 }
 
 void TAutoRunForm::listsFinished() {
-    if (m_freeWhenIdle) deleteLater();
+    freeIfIdle();
+}
+
+void TAutoRunForm::freeIfIdle() {
+    if (m_freeWhenIdle && m_fadeDepth == 0 && !m_session.listsRunning()) deleteLater();
 }
 
 void TAutoRunForm::dropFocus() {
@@ -547,7 +564,10 @@ void TAutoRunForm::releaseDataControls(TAuObject& object) {
 bool LoadFormData(const TFormData& record, TAutoRunForm& window, bool gotoForm) {
     RunContext& run = window.session().run();
     const bool ok = window.loadModel(
-        [&](TFormModel& model) { return ReadFormFromFile(record, run.projectFile, model, run.messages()); },
+        [&](TFormModel& model) {
+            const OpenRetry retry = roleState().DesignerRole ? OpenRetry{0, 0} : kReadRetry;
+            return ReadFormFromFile(record, run.projectFile, model, run.messages(), retry);
+        },
         gotoForm);
     if (ok) window.session().DataChanged = false;
     return ok;

@@ -89,6 +89,8 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormView {
     bool eventFilter(QObject* watched, QEvent* event) override;
     // One step of a fade: the opacity stays for 25 ms.
     virtual void fadePause();
+    // Sets each opacity of a fade in turn, then the last one.
+    void fadeThrough(const std::vector<int>& steps, int last);
 
   private:
     // FormView
@@ -100,6 +102,8 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormView {
     void fadeOut() override { DoFadeOut(); }
     void dropFocus() override;
     void listsFinished() override;
+    // A closed window is freed once no list and no fade of its own runs.
+    void freeIfIdle();
 
     void applyBorder();
     void resizeWindow(const QSize& size);
@@ -131,6 +135,7 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormView {
     int m_alpha = 255;
     bool m_switching = false;
     bool m_freeWhenIdle = false;
+    int m_fadeDepth = 0; // fades running, each holding the window
     // Last, so that it goes first: its objects' controls go while the rest
     // of the window is still there.
     FormSession m_session;

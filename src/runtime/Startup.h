@@ -25,6 +25,11 @@ bool IsDesignerExecutable(const QString& executableName, QByteArrayView versionB
 // becomes the project file name.
 void InitRoleState(const QString& executablePath, QByteArrayView versionBlock, const QStringList& arguments);
 
+// The application's style for running projects: the platform's own, keeping
+// the standard icons that it would otherwise make again for every control
+// that shows one. Needs the QApplication, before any window is made.
+void InstallRuntimeStyle();
+
 // The title of the application's windows and boxes.
 void SetApplicationTitle(const QString& title);
 

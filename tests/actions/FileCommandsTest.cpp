@@ -4,7 +4,7 @@
 #include "actions/UserRegistry.h"
 #include "data/EngineTestSupport.h"
 #include "data/objects/DBControlBlocks.h"
-#include "data/widgets/DataControls.h"
+#include "data/widgets/DBRichTextImageWidgets.h"
 #include "objects/ObjectControl.h"
 #include "objects/inputs/ListBlocks.h"
 #include "objects/inputs/MemoBlocks.h"

@@ -357,6 +357,30 @@ TEST_F(PropertyAssignTest, EveryTargetTakesItsValueAndRefusesOthers) {
     }
 }
 
+TEST_F(PropertyAssignTest, StoredPropertiesGoToTheBlockTheObjectHasNow) {
+    TAuObject& label = add(otLabel, QStringLiteral("Label"));
+    const auto write = [&](const char* name, const TAuValue& v) {
+        return WriteProperty(&form, label, QLatin1String(name), v);
+    };
+    ASSERT_EQ(write("[Caption]", TAuValue::string(QStringLiteral("first"))), WriteResult::Done);
+    // Reloading gives the object another block: its fields are found anew.
+    label.Block = CreateObjectBlock(otLabel);
+    ASSERT_EQ(write("[Caption]", TAuValue::string(QStringLiteral("second"))), WriteResult::Done);
+    ASSERT_EQ(write("[Alpha]", TAuValue::integer(-5)), WriteResult::Done);
+    EXPECT_EQ(block<LabelBlock>(label).Caption, QStringLiteral("second"));
+    EXPECT_EQ(block<LabelBlock>(label).FadeParam.NormalAlpha, 0);
+    TAuValue caption;
+    PartnerValue none;
+    ASSERT_TRUE(ReadProperty(&form, label, QStringLiteral("[Caption]"), none, caption));
+    EXPECT_EQ(caption.StringValue, QStringLiteral("second"));
+    // A block of another kind has none of the kind's fields; the header stays.
+    label.Block = CreateObjectBlock(otEdit);
+    EXPECT_EQ(write("[Caption]", TAuValue::string(QStringLiteral("third"))), WriteResult::Unknown);
+    EXPECT_FALSE(ReadProperty(&form, label, QStringLiteral("[Caption]"), none, caption));
+    EXPECT_EQ(write("[Left]", TAuValue::integer(7)), WriteResult::Done);
+    EXPECT_EQ(label.Left, 7);
+}
+
 TEST_F(PropertyAssignTest, TypeMismatchShowsItsBoxAndLeavesTheTarget) {
     TAuObject& edit = add(otEdit, QStringLiteral("Edit1"));
     edit.Left = 10;

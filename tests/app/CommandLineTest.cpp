@@ -192,6 +192,15 @@ TEST_F(CommandLineTest, HelpVersionAndUsage) {
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: quellmaker"))) << r.out.toStdString();
     // Without a command the designer starts; until it has a window it explains itself.
     EXPECT_EQ(run({}).out, r.out);
+    const QString help = r.out;
+
+    for (const char* option : {"--bogus", "-x"}) {
+        r = run({option});
+        EXPECT_EQ(r.exitCode, 2) << option;
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(r.err,
+                  QStringLiteral("quellmaker: unknown option \"%1\"\n").arg(QLatin1String(option)) + help);
+    }
 
     for (const QStringList& args :
          {QStringList{"new"}, QStringList{"new", "a.qmkprj", "--title"}, QStringList{"info"},

@@ -2,12 +2,17 @@
 // the build turns them into project files, and converting those back gives
 // the same JSON.
 #include "app/ProcessSupport.h"
+#include "model/ProjectFile.h"
+#include "runtime/RuntimeTestSupport.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace dovetrel;
 using namespace dovetrel::test;
 
 namespace {
@@ -46,4 +51,37 @@ TEST(Examples, OrdersProjectShowsCustomersAndTheirOrders) {
     EXPECT_EQ(render.exitCode, 0);
     EXPECT_TRUE(render.errLines().isEmpty()) << render.err.toStdString();
     EXPECT_FALSE(QImage(image).isNull());
+}
+
+TEST(Examples, OrdersGridsShowEveryColumn) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("orders.qmkprj");
+    ASSERT_TRUE(QFile::copy(example("orders.db"), dir.filePath("orders.db")));
+    ASSERT_EQ(runProgram(quellmakerBinary(), {"convert", example("orders.json"), file}, dir.path()).exitCode,
+              0);
+    RuntimeFixture fixture;
+    roleState().ProjectFileName = file;
+    roleState().ProgramFolder = dir.path();
+    ASSERT_TRUE(LoadProjectFile(fixture.project, file, fixture.sink, false));
+    fixture.run.projectFile = file;
+    fixture.run.openConnections();
+    {
+        TAutoRunForm window(fixture.run);
+        window.setRunsActions(false);
+        ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], window, false));
+        window.grab();
+        const QList<QTableView*> grids = window.findChildren<QTableView*>();
+        ASSERT_EQ(grids.size(), 2);
+        for (const QTableView* grid : grids) {
+            const int columns = grid->model()->columnCount();
+            ASSERT_GT(columns, 0);
+            const QHeaderView* header = grid->horizontalHeader();
+            EXPECT_LE(header->sectionPosition(columns - 1) + header->sectionSize(columns - 1),
+                      grid->viewport()->width())
+                << "the last column, "
+                << grid->model()->headerData(columns - 1, Qt::Horizontal).toString().toStdString()
+                << ", ends past the grid's edge";
+        }
+    }
+    EXPECT_TRUE(fixture.sink.messages.isEmpty()) << fixture.sink.messages.join(u'\n').toStdString();
 }

@@ -49,6 +49,16 @@ TEST_F(BuildCommandTest, BuildsBesideTheProjectOrWhereToldAndPrintsThePath) {
     EXPECT_TRUE(r.errLines().isEmpty()) << r.err.toStdString();
 }
 
+TEST_F(BuildCommandTest, TheOutputsFolderIsMadeWhenMissing) {
+    saveExitingProject(path(QStringLiteral("p.qmkprj")));
+    const RunResult r =
+        build({path(QStringLiteral("p.qmkprj")), QStringLiteral("-o"), QStringLiteral("dist/bin/app")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, path(QStringLiteral("dist/bin/app")) + u'\n');
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("dist/bin/app"))).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("dist/bin/app.desktop"))));
+}
+
 TEST_F(BuildCommandTest, TheOutputRunsAsTheApplicationEvenUnderTheProductName) {
     saveExitingProject(path(QStringLiteral("p.qmkprj")));
     ASSERT_EQ(
@@ -81,16 +91,30 @@ TEST_F(BuildCommandTest, FailuresExitWithTheirMessage) {
     EXPECT_TRUE(r.out.isEmpty());
 
     saveExitingProject(path(QStringLiteral("p.qmkprj")));
-    r = build(
-        {path(QStringLiteral("p.qmkprj")), QStringLiteral("-o"), path(QStringLiteral("no/such/folder/app"))});
+    r = build({path(QStringLiteral("p.qmkprj")), QStringLiteral("-o"), path(QStringLiteral("p.qmkprj/app"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.errLines(),
               QStringList({QStringLiteral("Build Application: The application is running. You need "
                                           "close it first. "),
-                           QStringLiteral("File name: \"") + path(QStringLiteral("no/such/folder/app")) +
+                           QStringLiteral("File name: \"") + path(QStringLiteral("p.qmkprj/app")) +
                                QStringLiteral("\"."),
-                           QStringLiteral("Message: No such file or directory")}));
+                           QStringLiteral("Message: Not a directory")}));
     EXPECT_TRUE(r.out.isEmpty());
+
+    // An output that is the project itself would lose the project.
+    saveExitingProject(path(QStringLiteral("p.qmkprj")), QStringLiteral("p.qmkprj"));
+    const QByteArray named = readWholeFile(path(QStringLiteral("p.qmkprj")));
+    for (const QStringList& args :
+         {QStringList{path(QStringLiteral("p.qmkprj"))},
+          QStringList{QStringLiteral("p.qmkprj"), QStringLiteral("-o"), QStringLiteral("./p.qmkprj")}}) {
+        r = build(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_EQ(r.errLines(), QStringList({QStringLiteral("Build Application: The output file \"") +
+                                             path(QStringLiteral("p.qmkprj")) +
+                                             QStringLiteral("\" is the project file itself. Choose another "
+                                                            "output file name.")}));
+        EXPECT_EQ(readWholeFile(path(QStringLiteral("p.qmkprj"))), named);
+    }
 
     for (const QStringList& args : {QStringList{}, QStringList{"a.qmkprj", "b.qmkprj"},
                                     QStringList{"a.qmkprj", "-o"}, QStringList{"--web", "a.qmkprj"}}) {

@@ -338,6 +338,39 @@ TEST_F(CompileTest, FailuresStopTheBuildAndLeaveTheProjectAsItWas) {
     }
 }
 
+TEST_F(CompileTest, AnOutputThatIsTheProjectFileIsRefusedBeforeAnythingIsWritten) {
+    makeProject();
+    const QByteArray saved = readWholeFile(projectFile);
+    ASSERT_TRUE(QFile::link(dir.path(), path(QStringLiteral("linked"))));
+    ASSERT_TRUE(QFile::link(projectFile, path(QStringLiteral("project.lnk"))));
+    struct Case {
+        const char* what;
+        QString appFileName;
+        QString output;
+    };
+    const Case cases[] = {
+        {"named by the application file name", QStringLiteral(" Stock.v2.qmkprj "), {}},
+        {"named as the output", {}, projectFile},
+        {"reached through a linked folder", {}, path(QStringLiteral("linked/Stock.v2.qmkprj"))},
+        {"reached through a link to it", {}, path(QStringLiteral("project.lnk"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project.AppFileName = c.appFileName;
+        RecordingHost host;
+        RecordingSink sink;
+        EXPECT_FALSE(Compile(project, options(c.output), host, sink));
+        const QString named = c.output.isEmpty() ? projectFile : c.output;
+        EXPECT_EQ(sink.messages,
+                  QStringList({QStringLiteral("Build Application: The output file \"") + named +
+                               QStringLiteral("\" is the project file itself. Choose another "
+                                              "output file name.")}));
+        EXPECT_TRUE(host.events.isEmpty()) << host.events.join(u',').toStdString();
+        EXPECT_EQ(readWholeFile(projectFile), saved);
+        EXPECT_FALSE(QFileInfo::exists(named + QStringLiteral(".desktop")));
+    }
+}
+
 TEST_F(CompileTest, TheProgressWindowShowsTheStepsUnderAnHourglass) {
     guiApp();
     makeProject();

@@ -5,7 +5,7 @@
 #include "actions/Dispatcher.h"
 #include "actions/PropertyTable.h"
 #include "data/EngineTestSupport.h"
-#include "data/widgets/DataControls.h"
+#include "data/widgets/DBRichTextImageWidgets.h"
 #include "objects/ObjectControl.h"
 #include "objects/inputs/RtfReader.h"
 #include "support/GuiApp.h"

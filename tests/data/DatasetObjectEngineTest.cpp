@@ -4,6 +4,7 @@
 #include "actions/Dispatcher.h"
 #include "data/EngineTestSupport.h"
 #include "data/engine/DatasetObject.h"
+#include "data/engine/DisplayFormat.h"
 #include "data/engine/LiveDataSet.h"
 #include "runtime/RuntimeTestSupport.h"
 #include "support/TestSupport.h"
@@ -163,6 +164,9 @@ TEST_F(DatasetObjects, ParameterValuesInCodeActAsTheTextTheyReplace) {
     values["Half"] = {SqlParamValue::Ok, "2.75"};
     values["Text"] = {SqlParamValue::Ok, "2,5"};
     values["One"] = {SqlParamValue::Ok, "1"};
+    values["List"] = {SqlParamValue::Ok, "10, 1"};
+    values["Column"] = {SqlParamValue::Ok, "amount"};
+    values["Name"] = {SqlParamValue::Ok, "Jones"};
     struct Case {
         QString sql;
         std::vector<TSQLParam> params;
@@ -179,6 +183,10 @@ TEST_F(DatasetObjects, ParameterValuesInCodeActAsTheTextTheyReplace) {
          {2}},
         // P1 inside P10 makes the word "10", one value: not id 1 followed by a 0.
         {"SELECT id FROM items WHERE id = P10", {{"P1", "One", ""}}, {10}},
+        // The forms plain replacement allowed: a list, columns, a text in double quotes.
+        {"SELECT id FROM items WHERE id IN ([L]) ORDER BY id", {{"[L]", "List", ""}}, {1, 10}},
+        {"SELECT id, [C] FROM items ORDER BY [C] DESC", {{"[C]", "Column", ""}}, {3, 1, 2, 10}},
+        {"SELECT id FROM customers WHERE name = \"[N]\"", {{"[N]", "Name", ""}}, {2}},
     };
     for (const Case& c : cases) {
         DatasetObject& q = query("DBQuery1", c.sql, c.params);
@@ -232,6 +240,28 @@ TEST_F(DatasetObjects, ParameterFailuresStopTheOpen) {
     DatasetObject& detail =
         query("DBQuery1", "SELECT * FROM orders WHERE customer_id = [Id]", {{"[Id]", "DBTable1", "ID"}});
     ASSERT_TRUE(DoActive(detail, true, kMessageBoxes));
+    EXPECT_EQ(detail.dataset().recordCount(), 1);
+}
+
+TEST_F(DatasetObjects, AParameterFromADatasetTakesTheValueNotItsFormat) {
+    test::execAll(*connections[0], {"INSERT INTO customers VALUES (1234, 'Big', 'Rome')",
+                                    "INSERT INTO orders VALUES (13, 1234, 1234.5, 'big', NULL)"});
+    DatasetObject& customers = table("Customers", "customers");
+    DatasetObject& orders = table("Orders", "orders");
+    customers.fieldFormats() = {{"id", "#,##0"}};
+    orders.fieldFormats() = {{"amount", "#,##0.00"}};
+    ASSERT_TRUE(DoActive(customers, true, kMessageBoxes));
+    ASSERT_TRUE(DoActive(orders, true, kMessageBoxes));
+    ASSERT_TRUE(customers.dataset().locate("id", {1234}));
+    ASSERT_TRUE(orders.dataset().locate("id", {13}));
+    ASSERT_EQ(customers.dataset().fieldByName("id")->displayText(), "1,234");
+    ASSERT_EQ(orders.dataset().fieldByName("amount")->text(), "1,234.50");
+
+    DatasetObject& detail =
+        query("DBQuery1", "SELECT * FROM orders WHERE customer_id = [Id] AND amount = [A]",
+              {{"[Id]", "Customers", "id"}, {"[A]", "Orders", "amount"}});
+    ASSERT_TRUE(DoActive(detail, true, kMessageBoxes)) << sink.messages.join('\n').toStdString();
+    EXPECT_EQ(detail.boundSql().values, QVariantList({qlonglong(1234), 1234.5}));
     EXPECT_EQ(detail.dataset().recordCount(), 1);
 }
 
@@ -495,6 +525,42 @@ TEST_F(DatasetObjects, LookupCalculatedAndPersistentFields) {
     SetDataSetLookupFields(orders, kMessageBoxes);
     EXPECT_FALSE(ds.hasPersistentFields());
     EXPECT_EQ(ds.fieldCount(), 0);
+}
+
+TEST_F(DatasetObjects, TextLookupAndCalculatedFieldsKeepToTheirSize) {
+    DatasetObject& customers = table("Customers", "customers");
+    DatasetObject& orders = table("Orders", "orders");
+    ASSERT_TRUE(DoActive(customers, true, kMessageBoxes));
+    TTableField name;
+    name.FieldName = "Name3";
+    name.FieldType = ftString;
+    name.FieldSize = 3;
+    name.KeyFields = "customer_id";
+    name.LookupDataSet = "Customers";
+    name.LookupKeyFields = "id";
+    name.LookupResultField = "name";
+    TTableField wide = name;
+    wide.FieldName = "Name4";
+    wide.FieldType = ftWideString;
+    wide.FieldSize = 4;
+    TTableCalField third;
+    third.FieldName = "Third3";
+    third.FieldType = ftString;
+    third.FieldSize = 3;
+    third.PlusFields = {{"1", "1", "3"}};
+    TTableCalField wideThird = third;
+    wideThird.FieldName = "Third20";
+    wideThird.FieldType = ftWideString;
+    wideThird.FieldSize = 20;
+    orders.lookupFields() = {name, wide};
+    orders.calFields() = {third, wideThird};
+    SetDataSetLookupFields(orders, kMessageBoxes);
+    ASSERT_TRUE(DoActive(orders, true, kMessageBoxes));
+    Dataset& ds = orders.dataset();
+    EXPECT_EQ(ds.fieldByName("Name3")->asString(), "Smi");
+    EXPECT_EQ(ds.fieldByName("Name4")->displayText(), "Smit");
+    EXPECT_EQ(ds.fieldByName("Third3")->displayText(), "0.3");
+    EXPECT_EQ(ds.fieldByName("Third20")->asString(), data::FloatToStr(1.0 / 3).left(20));
 }
 
 TEST_F(DatasetObjects, FieldFormatsApplyToDisplay) {

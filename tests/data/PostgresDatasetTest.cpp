@@ -4,8 +4,11 @@
 // violations, and a connection that drops.
 #include "actions/Dispatcher.h"
 #include "data/EngineTestSupport.h"
+#include "data/engine/DatasetObject.h"
 #include "data/engine/SqlText.h"
 #include "support/TestSupport.h"
+
+#include <map>
 
 using namespace dovetrel;
 using namespace dovetrel::data;
@@ -189,6 +192,45 @@ TEST_F(PostgresDataset, ParameterValuesInCodeCompareAsNumbers) {
     for (bool more = !q.isEmpty(); more; more = q.next() && !q.eof())
         ids << q.fieldByName("id")->asLargeInt();
     EXPECT_EQ(ids, QVariantList({qlonglong(7), qlonglong(2499), qlonglong(2500)}));
+}
+
+TEST_F(PostgresDataset, ParameterListsColumnsAndDoubleQuotedTexts) {
+    test::RecordingSink sink;
+    std::map<QString, QString> values{
+        {"Column", "score"}, {"List", "3, 7,5"}, {"Name", "person 12"}, {"Bad", "score; DROP TABLE x"}};
+    DataContext context;
+    context.messages = &sink;
+    context.findConnection = [this](const QString&) { return db.get(); };
+    context.paramValue = [&values](const TSQLParam& p) {
+        return SqlParamValue{SqlParamValue::Ok, values[p.ObjectName]};
+    };
+    const TAuObjectPtr object = NewAuObject();
+    object->ObjectName = "DBQuery1";
+    object->ObjectType = otDBQuery;
+    auto block = std::make_unique<DBQueryBlock>();
+    block->DatabaseName = "Postgres";
+    block->Params = {{"[C]", "Column", ""}, {"[L]", "List", ""}, {"[N]", "Name", ""}};
+    DBQueryBlock& query = *block;
+    object->Block = std::move(block);
+    DatasetObject q(*object, context);
+
+    const std::pair<QString, QVariantList> cases[] = {
+        {"SELECT id, [C] FROM %1 WHERE id IN ([L]) ORDER BY [C] DESC", {7, 5, 3}},
+        {"SELECT id FROM %1 WHERE name = \"[N]\" OR id IN ([L]) ORDER BY id", {3, 5, 7, 12}},
+    };
+    for (const auto& [sql, ids] : cases) {
+        query.SQL = sql.arg(table);
+        ASSERT_TRUE(DoActive(q, true, kMessageBoxes)) << sink.messages.join('\n').toStdString();
+        QVariantList seen;
+        for (bool more = !q.dataset().isEmpty(); more; more = q.dataset().next() && !q.dataset().eof())
+            seen << q.dataset().fieldByName("id")->value().toInt();
+        EXPECT_EQ(seen, ids) << query.SQL.toStdString();
+    }
+    query.Params[0].ObjectName = "Bad";
+    query.SQL = QStringLiteral("SELECT [C] FROM %1").arg(table);
+    EXPECT_FALSE(DoActive(q, true, kMessageBoxes));
+    EXPECT_EQ(sink.messages,
+              QStringList{"SQLParameter Error: \"score; DROP TABLE x\" is no column of the database."});
 }
 
 } // namespace

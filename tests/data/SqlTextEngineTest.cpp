@@ -66,7 +66,44 @@ TEST(SqlPlaceholders, LiteralsBecomeOneValueAndCodeBecomesValuesOrCheckedNames) 
          {{"[A]", "2,5"}, {"[B]", "1e3"}, {"[C]", ""}, {"[D]", "12 3"}, {"[E]", "yes"}},
          "a IN (?, ?, ?, ?, ?)",
          {"2,5", "1e3", "", "12 3", "yes"}},
-        {"/* [P] */ x = \"[P]\" -- [P]", {{"[P]", "amount"}}, "/* [P] */ x = \"amount\" -- [P]", {}},
+        // Double quotes hold a text like single quotes (Access), except where a name belongs.
+        {"/* [P] */ x = \"[P]\" -- [P]", {{"[P]", "amount"}}, "/* [P] */ x = ? -- [P]", {"amount"}},
+        {"x = \"say \"\"[P]\"\"\" OR y = \"[P]\"",
+         {{"[P]", "O'Hara"}},
+         "x = ? OR y = ?",
+         {"say \"O'Hara\"", "O'Hara"}},
+        {"SELECT \"[C]\" FROM \"[T]\"",
+         {{"[T]", "orders"}, {"[C]", "amount"}},
+         "SELECT \"amount\" FROM \"orders\"",
+         {}},
+        // A list standing alone in IN ( ) is one value per element.
+        {"a IN ([L]) OR b NOT IN ( [L] ) OR c IN ([L], 4) OR d = [L]",
+         {{"[L]", " 1, 3.5,x y "}},
+         "a IN (?, ?, ?) OR b NOT IN ( ?, ?, ? ) OR c IN (?, 4) OR d = ?",
+         {qlonglong(1), 3.5, "x y", qlonglong(1), 3.5, "x y", " 1, 3.5,x y ", " 1, 3.5,x y "}},
+        {"a IN ([L]) AND b IN ('[L]')",
+         {{"[L]", "'a,b', \"O'Hara\", 'it''s'"}},
+         "a IN (?, ?, ?) AND b IN (?)",
+         {"a,b", "O'Hara", "it's", "'a,b', \"O'Hara\", 'it''s'"}},
+        {"a IN ([L])", {{"[L]", ""}}, "a IN (?)", {QVariant()}},
+        // In the select list and in ORDER BY or GROUP BY a whole item is a column.
+        {"SELECT [C], id, [C] AS a FROM orders",
+         {{"[C]", "amount"}},
+         "SELECT \"amount\", id, \"amount\" AS a FROM orders",
+         {}},
+        {"SELECT DISTINCT [C]", {{"[C]", "amount"}}, "SELECT DISTINCT \"amount\"", {}},
+        {"SELECT id + [N], coalesce(note, [N]), (SELECT [C] FROM orders) FROM orders",
+         {{"[N]", "5"}, {"[C]", "amount"}},
+         "SELECT id + ?, coalesce(note, ?), (SELECT \"amount\" FROM orders) FROM orders",
+         {qlonglong(5), qlonglong(5)}},
+        {"SELECT * FROM orders GROUP BY id, [C] ORDER BY [C] DESC, id, [C] ASC LIMIT [N]",
+         {{"[C]", "amount"}, {"[N]", "5"}},
+         "SELECT * FROM orders GROUP BY id, \"amount\" ORDER BY \"amount\" DESC, id, \"amount\" ASC LIMIT ?",
+         {qlonglong(5)}},
+        {"SELECT * FROM orders WHERE a = [N] ORDER BY (id = [N])",
+         {{"[N]", "5"}},
+         "SELECT * FROM orders WHERE a = ? ORDER BY (id = ?)",
+         {qlonglong(5), qlonglong(5)}},
     };
     for (const Case& c : cases) {
         BoundSql bound;
@@ -83,6 +120,18 @@ TEST(SqlPlaceholders, LiteralsBecomeOneValueAndCodeBecomesValuesOrCheckedNames) 
     EXPECT_FALSE(
         BindPlaceholders("SELECT * FROM [T]", {{"[T]", "orders; DROP TABLE x"}}, known, bound, error));
     EXPECT_EQ(error, "\"orders; DROP TABLE x\" is no table of the database.");
+    const std::pair<QString, QString> refused[] = {
+        {"SELECT [P] FROM orders", "\"amount, 1\" is no column of the database."},
+        {"SELECT * FROM orders ORDER BY id, [P] DESC", "\"amount, 1\" is no column of the database."},
+        {"SELECT * FROM \"[P]\"", "\"amount, 1\" is no table of the database."},
+        {"SELECT * FROM orders WHERE id IN ([P]) OR id IN ([Q])",
+         "The list \"'a, 1\" has a text without its closing quote."},
+    };
+    for (const auto& [sql, message] : refused) {
+        EXPECT_FALSE(BindPlaceholders(sql, {{"[P]", "amount, 1"}, {"[Q]", "'a, 1"}}, known, bound, error))
+            << sql.toStdString();
+        EXPECT_EQ(error, message);
+    }
 }
 
 TEST(SqlFilters, TranslateToConditionsOnKnownColumns) {

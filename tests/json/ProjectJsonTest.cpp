@@ -261,6 +261,47 @@ TEST_F(ProjectJson, ProjectFileToJsonAndBackIsByteIdentical) {
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
 }
 
+TEST_F(ProjectJson, StoredValuesThatTheProgramNeverWritesSurviveTheModelAndJson) {
+    // Roots that do not fill their form and an application type byte
+    // without a name, as another program may store them.
+    ResetProject(project, false, false, sink);
+    project.ApplicationType = TApplicationType(2);
+    for (uint8_t align : {uint8_t(0), uint8_t(3)}) {
+        TFormModel form = InitForm(QStringLiteral("Form%1").arg(align), false);
+        form.Root->Align = align;
+        form.Root->Left = 7;
+        form.Root->Width = 30;
+        addForm(project, QStringLiteral("Form%1").arg(align), form);
+    }
+    ASSERT_TRUE(SaveProjectToFile(project, file("a.qmkprj"), QString(), sink));
+    const QByteArray original = fileBytes(file("a.qmkprj"));
+
+    // Every form decoded into the model and encoded again.
+    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj"), sink));
+    EXPECT_EQ(project.ApplicationType, 2);
+    for (const auto& record : project.Forms) {
+        TFormModel form;
+        ASSERT_TRUE(ReadFormFromFile(*record, file("a.qmkprj"), form, sink));
+        EXPECT_NE(form.Root->Align, 5) << record->FormName.toStdString();
+        ASSERT_TRUE(StoreFormData(*record, form, sink));
+    }
+    ASSERT_TRUE(SaveProjectToFile(project, file("model.qmkprj"), file("a.qmkprj"), sink));
+    EXPECT_EQ(test::hex(fileBytes(file("model.qmkprj"))), test::hex(original));
+
+    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj"), sink));
+    QByteArray json;
+    ASSERT_TRUE(ProjectToJson(project, file("a.qmkprj"), json, sink));
+    const QJsonObject root = parsed(json);
+    EXPECT_EQ(at(root, QStringLiteral("ApplicationType")), 2);
+    EXPECT_EQ(at(root, QStringLiteral("forms[0].root.Align")), QStringLiteral("alNone"));
+    EXPECT_EQ(at(root, QStringLiteral("forms[1].root.Align")), QStringLiteral("alLeft"));
+    QString error;
+    ASSERT_TRUE(ProjectFromJson(project, json, error)) << error.toStdString();
+    ASSERT_TRUE(SaveProjectToFile(project, file("json.qmkprj"), QString(), sink));
+    EXPECT_EQ(test::hex(fileBytes(file("json.qmkprj"))), test::hex(original));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
+}
+
 TEST_F(ProjectJson, RecordsAndValuesAreWrittenByName) {
     buildRichProject(project);
     QByteArray json;
@@ -498,7 +539,6 @@ TEST_F(ProjectJson, DocumentsOffTheSchemaAreRefusedWithThePathOfTheBadValue) {
         {"connections[0].DBConnectionType",
          {Edit::Set, QStringLiteral("dctOdbc")},
          "connections[0].DBConnectionType: unknown name \"dctOdbc\""},
-        {"ApplicationType", {Edit::Set, 2}, "ApplicationType: expected atNormal or atWebStandAlone"},
         {"forms[0].root.objects", {Edit::Set, QJsonObject()}, "forms[0].root.objects: expected an array"},
         {panel1, {Edit::Set, QJsonArray()}, panel1 + ": expected an object"},
         {"forms[0].BorderIcons[0]",

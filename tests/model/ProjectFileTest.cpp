@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace dovetrel;
 using test::bytes;
@@ -227,7 +229,13 @@ TEST_F(ProjectFileTest, FailedSaveLeavesThePreviousFile) {
 TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
     buildSampleProject(project, messages);
     ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString(), messages));
+    // The connection count, then the one connection's version and name length.
+    const QByteArray connectionBlock = bytes({1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0});
+    const auto atConnections = [this](const QByteArray& data) {
+        return data.mid(project.ConnectionBlockOffset, 12);
+    };
     ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj"), messages));
+    EXPECT_EQ(atConnections(readFile(path("a.qmkprj"))), connectionBlock);
     const int32_t filePosition = project.Forms[1]->Position;
     const int32_t objects = project.Forms[1]->WebFormObjectsPosition;
     const int32_t actions = project.Forms[1]->WebFormActionsPosition;
@@ -239,6 +247,7 @@ TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
     EXPECT_EQ(exe.right(4), bytes({0xE8, 0x03, 0, 0}));
 
     ASSERT_TRUE(LoadAttachedProject(project, path("app"), messages));
+    EXPECT_EQ(atConnections(exe), connectionBlock);
     const TFormData& f = *project.Forms[1];
     EXPECT_NE(f.Position, filePosition);
     EXPECT_EQ(f.WebFormObjectsPosition, objects);
@@ -248,6 +257,36 @@ TEST_F(ProjectFileTest, AttachedProjectRoundTripMovesPositionsOnly) {
     ASSERT_TRUE(ReadFormFromFile(f, path("app"), form, messages));
     EXPECT_EQ(form.Settings.Caption, QStringLiteral("Form2"));
     EXPECT_EQ(project.OnStartActions.size(), 1u);
+}
+
+TEST_F(ProjectFileTest, RunTimeFormReadsRetryAFileThatIsBrieflyAway) {
+    buildSampleProject(project, messages);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString(), messages));
+    ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj"), messages));
+    const TFormData& f = *project.Forms[1];
+    ASSERT_TRUE(QFile::rename(path("a.qmkprj"), path("away")));
+    // Another program holds the file for a moment, then lets it go.
+    std::thread giveBack([&] {
+        QThread::msleep(150);
+        QFile::rename(path("away"), path("a.qmkprj"));
+    });
+    RecordingSink sink;
+    TFormModel form;
+    const bool read = ReadFormFromFile(f, path("a.qmkprj"), form, sink, {20, 50});
+    giveBack.join();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(form.Settings.Caption, QStringLiteral("Form2"));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
+
+    // Still away after the retries: the system's text, as for the program's own file.
+    ASSERT_TRUE(QFile::remove(path("a.qmkprj")));
+    EXPECT_FALSE(ReadFormFromFile(f, path("a.qmkprj"), form, sink, {2, 10}));
+    EXPECT_EQ(sink.messages, QStringList{"Error: No such file or directory \"" + path("a.qmkprj") + "\" "});
+    // The designer opens it once and names the failed operation.
+    sink.messages.clear();
+    EXPECT_FALSE(ReadFormFromFile(f, path("a.qmkprj"), form, sink));
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_TRUE(sink.messages[0].contains(QStringLiteral("/102)"))) << sink.messages[0].toStdString();
 }
 
 TEST_F(ProjectFileTest, ExecutableWithoutAttachedProject) {

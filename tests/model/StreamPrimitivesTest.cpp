@@ -1,4 +1,5 @@
 #include "model/StreamPrimitives.h"
+#include "model/BlockCodec.h"
 
 #include "support/TestSupport.h"
 
@@ -67,7 +68,10 @@ TEST(StreamStrings, SplitsAtAnyLineBreakAndDropsTheFinalOne) {
 }
 
 TEST(StreamAction, EmptyActionTakes34Bytes) {
-    const QByteArray b = written([](StreamWriter& w) { return WriteAction(w, TAuAction{}); });
+    const QByteArray b = written([](StreamWriter& w) {
+        TAuAction empty;
+        return WriteRecord(w, empty);
+    });
     EXPECT_EQ(b.size(), 34);
 }
 

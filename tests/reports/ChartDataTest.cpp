@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace dovetrel;
 using namespace dovetrel::test;
@@ -20,6 +21,11 @@ struct ParseCase {
     ChartPoints points;
     int badLine; // 0: no message
 };
+
+// Test output names a case, not its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChartDataString : public ::testing::TestWithParam<ParseCase> {};
 

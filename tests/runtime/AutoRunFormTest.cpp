@@ -2,6 +2,8 @@
 // the event routing of its objects, go-to-form, closing and the form
 // commands that open and close windows.
 #include "runtime/AutoRunForm.h"
+#include "actions/PropertyTable.h"
+#include "actions/ValueSources.h"
 #include "model/ProjectFile.h"
 #include "model/StreamPrimitives.h"
 #include "objects/containers/PanelBlock.h"
@@ -14,6 +16,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -148,6 +151,34 @@ TEST_F(AutoRunFormTest, AFormWithoutMenuOrPanelsShowsNeither) {
     EXPECT_EQ(form.windowOpacity(), 1.0);
 }
 
+TEST_F(AutoRunFormTest, TheRootFillsTheClientAreaWhateverAlignmentItsRecordStores) {
+    for (uint8_t align : {uint8_t(0), uint8_t(1), uint8_t(4), uint8_t(5)}) {
+        SCOPED_TRACE(int(align));
+        TFormModel model = newForm(QStringLiteral("Loose"));
+        model.Root->Align = align;
+        model.Root->Left = 7;
+        model.Root->Top = 9;
+        model.Root->Width = 30;
+        model.Root->Height = 20;
+        addProjectForm(fixture.project, QStringLiteral("Loose"), model);
+        TAutoRunForm form(fixture.run);
+        ASSERT_TRUE(LoadFormData(*fixture.project.Forms.back(), form, false));
+        form.show();
+        for (QSize size : {QSize(400, 300), QSize(250, 500)}) {
+            form.resize(size);
+            QApplication::sendPostedEvents();
+            form.centralWidget()->layout()->activate();
+            QWidget* root = form.findChild<QWidget*>(QStringLiteral("PagePanel"));
+            ASSERT_TRUE(root);
+            EXPECT_EQ(root->geometry(), form.centralWidget()->rect());
+        }
+        // The record keeps what was read.
+        EXPECT_EQ(form.rootObject()->Align, align);
+        EXPECT_EQ(form.rootObject()->Left, 7);
+        EXPECT_EQ(form.rootObject()->Width, 30);
+    }
+}
+
 TEST_F(AutoRunFormTest, PlacementRules) {
     // A work area below a 30-pixel task bar at the top of an 800 x 600 screen.
     const QRect area(0, 30, 800, 570);
@@ -223,6 +254,49 @@ TEST_F(AutoRunFormTest, AFadingFormStartsTransparentAndFadesToItsAlpha) {
     form.DoFadeOut();
     EXPECT_EQ(form.steps.size(), 127u);
     EXPECT_EQ(form.alphaValue(), 1);
+}
+
+// Another window's timer closes this one during a fade pause, and the
+// pause lets the deferred deletions run, as the window system's flush does.
+class ClosedWhileFadingForm final : public TAutoRunForm {
+  public:
+    struct Probe {
+        int pauses = 0;
+        bool freed = false;
+        bool freedInPause = false;
+    };
+    ClosedWhileFadingForm(RunContext& run, Probe& probe) : TAutoRunForm(run), m_probe(probe) {}
+    ~ClosedWhileFadingForm() override { m_probe.freed = true; }
+
+  protected:
+    void fadePause() override {
+        Probe& probe = m_probe; // `this` may be gone after the deletions
+        if (++probe.pauses == 2) close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (probe.freed) probe.freedInPause = true;
+    }
+
+  private:
+    Probe& m_probe;
+};
+
+TEST_F(AutoRunFormTest, AWindowClosedDuringItsFadeInIsFreedOnlyAfterTheFade) {
+    TFormModel model = newForm(QStringLiteral("Closing"));
+    model.Settings.FormFade = true;
+    model.Settings.FormAlpha = 100;
+    model.Settings.FormFadeInStep = 10;
+    model.Settings.FormFadeOutStep = 10;
+    addProjectForm(fixture.project, QStringLiteral("Closing"), model);
+    ClosedWhileFadingForm::Probe probe;
+    auto* form = new ClosedWhileFadingForm(fixture.run, probe);
+    form->CloseFree = true;
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], *form, false));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.freed; }, 5000));
+    EXPECT_FALSE(probe.freedInPause);
+    // Two fade-in pauses (1, 26), the close's fade-out (26, 1), and the
+    // fade-in went no further.
+    EXPECT_EQ(probe.pauses, 4);
 }
 
 TEST_F(AutoRunFormTest, BorderSettingsAsWindowFlags) {
@@ -311,6 +385,83 @@ TEST_F(AutoRunFormTest, AMoveHandleDragsTheWindowOnlyWithTheLeftButtonAlone) {
         QApplication::sendEvent(w, &move);
         EXPECT_EQ(form.pos(), QPoint(100, 100) + c.moved);
         EXPECT_EQ(QPoint(form.MoveX, form.MoveY), QPoint(5, 5));
+    }
+}
+
+TEST_F(AutoRunFormTest, AnAlignedObjectsBoundsAreWhereItsParentPutIt) {
+    TFormModel model = newForm(QStringLiteral("Aligned"));
+    model.Settings.Width = 300;
+    model.Settings.Height = 200;
+    TAuObject* client = addObject(*model.Root, otPanel, QStringLiteral("Client"), {0, 0, 100, 100});
+    client->Align = 5; // client
+    addObject(*client, otEdit, QStringLiteral("Free"), {12, 14, 90, 21});
+    addProjectForm(fixture.project, QStringLiteral("Aligned"), model);
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    auto read = [&](const char* object, const char* name) {
+        TAuValue value;
+        EXPECT_TRUE(GetAuObjectValue(&form.session(), QLatin1String(object), QLatin1String(name), value));
+        return value.IntegerValue;
+    };
+    const QRect placed = widgetOf(form, QStringLiteral("Client"))->geometry();
+    ASSERT_GT(placed.width(), 200);
+    EXPECT_EQ(read("Client", "[Left]"), placed.x());
+    EXPECT_EQ(read("Client", "[Top]"), placed.y());
+    EXPECT_EQ(read("Client", "[Width]"), placed.width());
+    EXPECT_EQ(read("Client", "[Height]"), placed.height());
+    // An object placed by its own bounds reads them.
+    EXPECT_EQ(read("Client.Free", "[Left]"), 12);
+    EXPECT_EQ(read("Client.Free", "[Width]"), 90);
+}
+
+TEST_F(AutoRunFormTest, AnActionThatChangesAValueRunsTheKindsChangeList) {
+    struct Case {
+        TObjectType kind;
+        const char* property;
+        TAuValue value;
+    };
+    const Case cases[] = {
+        {otEdit, "[Text]", TAuValue::string(QStringLiteral("typed"))},
+        {otMaskEdit, "[Text]", TAuValue::string(QStringLiteral("typed"))},
+        {otMemo, "[Text]", TAuValue::string(QStringLiteral("two\nlines"))},
+        {otSpinEdit, "[Value]", TAuValue::integer(7)},
+        {otTrackBar, "[Position]", TAuValue::integer(4)},
+        {otScrollBar, "[Position]", TAuValue::integer(30)},
+        {otColorBox, "[Color]", TAuValue::integer(0x000000FF, vidColor)},
+        {otDateTimePicker, "[DateTime]", TAuValue::number(45000.5, vidDateTime)},
+        {otTabNotebook, "[ActiveIndex]", TAuValue::integer(1)},
+    };
+    for (const Case& c : cases) {
+        const char* name = findKindInfo(c.kind)->enumName;
+        ResetProject(fixture.project, false, false, sink);
+        TFormModel model = newForm(QStringLiteral("Changes"));
+        TAuObject* object = addObject(*model.Root, c.kind, QStringLiteral("Value"), {10, 10, 120, 60});
+        object->OnMouseUpActions = {say(QStringLiteral("changed"))};
+        if (c.kind == otTabNotebook) {
+            addObject(*object, otTabSheet, QStringLiteral("First"));
+            addObject(*object, otTabSheet, QStringLiteral("Second"));
+        }
+        addProjectForm(fixture.project, QStringLiteral("Changes"), model);
+        TAutoRunForm form(fixture.run);
+        ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        probeLog().clear();
+        TAuObject& target = *form.session().findObject(QStringLiteral("Value"));
+
+        EXPECT_EQ(WriteProperty(&form.session(), target, QLatin1String(c.property), c.value),
+                  WriteResult::Done)
+            << name;
+        EXPECT_EQ(probeLog(), QStringList{QStringLiteral("Changes:changed")}) << name;
+        // The same value again changes nothing, and neither does another property.
+        EXPECT_EQ(WriteProperty(&form.session(), target, QLatin1String(c.property), c.value),
+                  WriteResult::Done)
+            << name;
+        WriteProperty(&form.session(), target, QStringLiteral("[Visible]"), TAuValue::boolean(true));
+        EXPECT_EQ(probeLog().size(), 1) << name;
     }
 }
 

@@ -113,6 +113,23 @@ TEST_F(DataWiring, OpensAtLoadAndRunsAfterScrollOnMoves) {
     EXPECT_TRUE(customers().active());
 }
 
+TEST_F(DataWiring, AnOpenTableWithoutAMasterScrollsOnceAtLoad) {
+    TAuObject* table = addObject(*form.Root, otDBTable, "Table1");
+    auto& block = static_cast<DBTableBlock&>(*table->Block);
+    block.DatabaseName = "Shop";
+    block.TableName = "customers";
+    block.Active = true;
+    table->OnMouseUpActions = {say("table scroll")};
+    load();
+    EXPECT_EQ(probeLog().filter("table scroll").size(), 1) << probeLog().join(',').toStdString();
+    TAuAction close = act(ctDataSet, "Table1");
+    close.OptionInt = 1;
+    TAuAction open = act(ctDataSet, "Table1");
+    open.OptionInt = 0;
+    run({close, open});
+    EXPECT_EQ(probeLog().filter("table scroll").size(), 2) << probeLog().join(',').toStdString();
+}
+
 TEST_F(DataWiring, BoundControlsFollowTheirDataset) {
     TAuObject* edit = addObject(*form.Root, otDBEdit, "DBEdit1");
     auto& block = static_cast<DBEditBlock&>(*edit->Block);

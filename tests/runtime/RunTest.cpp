@@ -9,7 +9,9 @@
 #include "support/TestSupport.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -110,6 +112,61 @@ TEST_F(RunTest, ExitInTheStartListEndsBeforeAnyWindow) {
     EXPECT_TRUE(messages(r).isEmpty()) << r.err.toStdString();
 }
 
+TEST_F(RunTest, TheMainFormClosingWhileAnotherFadesInEndsTheRunCleanly) {
+    makeProject({act(ctShowForm, QStringLiteral("Other")), act(ctCloseForm)});
+    TFormModel other = newForm(QStringLiteral("Other"));
+    other.Settings.FormFade = true;
+    StoreFormData(*project.Forms[1], other, sink);
+    const RunResult r = run(buildApplication(QStringLiteral("shop")), {QStringLiteral("17"), ownId()});
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(messages(r).isEmpty()) << r.err.toStdString();
+    // The last step of a run: the designer is raised.
+    EXPECT_TRUE(raisedOnce());
+}
+
+// The opacity that reaches the display server, read back from a real X
+// server: each fade ends at the form's own opacity, not at its last step.
+TEST_F(RunTest, AFadeInEndsAtTheFormsOpacityOnTheDisplay) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        GTEST_SKIP() << "needs xvfb-run and xprop";
+    struct Case {
+        int alpha, step;
+        qint64 expected; // of 255
+    };
+    const Case cases[] = {{50, 10, 127}, {80, 100, 204}, {100, 5, 255}};
+    for (const Case& c : cases) {
+        makeProject({});
+        TFormModel main = newForm(QStringLiteral("Main"));
+        main.Settings.FormFade = true;
+        main.Settings.FormAlpha = c.alpha;
+        main.Settings.FormFadeInStep = c.step;
+        StoreFormData(*project.Forms[0], main, sink);
+        const QString file = saveProject();
+        // Waits well past the longest fade (21 steps of 25 ms), then reads
+        // the main window's opacity property.
+        const QString script =
+            QStringLiteral("\"$0\" run \"$1\" & pid=$!; sleep 4; "
+                           "id=$(xwininfo -root -tree | grep '\"Main ' | awk '{print $1}'); "
+                           "xprop -id \"$id\" _NET_WM_WINDOW_OPACITY; kill $pid; wait $pid");
+        QProcess x;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DOVETREL_MESSAGES"), QStringLiteral("stderr"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        x.setProcessEnvironment(env);
+        x.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                             script, quellmakerBinary(), file});
+        ASSERT_TRUE(x.waitForFinished(30000));
+        const QString out = QString::fromUtf8(x.readAllStandardOutput());
+        const qsizetype at = out.indexOf(QStringLiteral(" = "));
+        ASSERT_GE(at, 0) << out.toStdString() << x.readAllStandardError().toStdString();
+        const qint64 raw = out.mid(at + 3).trimmed().toLongLong();
+        EXPECT_EQ(qRound64(double(raw) * 255 / 0xffffffffu), c.expected) << c.alpha << "% by " << c.step;
+    }
+}
+
 TEST_F(RunTest, RunCommandRunsTheProjectFileLikeItsBuiltApplication) {
     makeProject({act(ctShowForm, QStringLiteral("Other")), act(ctExit)});
     const QString file = saveProject();
@@ -127,6 +184,29 @@ TEST_F(RunTest, RunCommandRunsTheProjectFileLikeItsBuiltApplication) {
     EXPECT_EQ(messages(missing)[1],
               QStringLiteral("Error: Failed to load data. The application terminated."));
     EXPECT_EQ(run(quellmakerBinary(), {QStringLiteral("run")}).exitCode, 2);
+}
+
+TEST_F(RunTest, RunCommandGivesTheApplicationTheArgumentsOfItsBuiltApplication) {
+    // The main form shows how many arguments it got and the second of them.
+    TAuAction count = act(ctApplication, QStringLiteral("Panel.Total"));
+    count.OptionInt = 1;
+    TAuAction second = count;
+    second.OptionInt = 2;
+    TAuAction show = act(ctMessage, QStringLiteral("Panel.Total"));
+    show.Param3 = QStringLiteral("[VariableInteger]");
+    TAuAction showText = show;
+    showText.Param3 = QStringLiteral("[VariableString]");
+    makeProject({count, show, second, showText, act(ctExit)});
+    const QStringList arguments{QStringLiteral("first"), QStringLiteral("second one")};
+    const QStringList expected{QStringLiteral("Shop: 2"), QStringLiteral("Shop: second one")};
+
+    const RunResult built = run(buildApplication(QStringLiteral("shop")), arguments);
+    EXPECT_EQ(built.exitCode, 0);
+    EXPECT_EQ(messages(built), expected);
+    const RunResult ran =
+        run(quellmakerBinary(), QStringList{QStringLiteral("run"), saveProject()} + arguments);
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_EQ(messages(ran), expected);
 }
 
 TEST_F(RunTest, RenderDrawsOneFormWithoutRunningItsActions) {

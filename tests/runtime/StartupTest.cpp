@@ -9,9 +9,13 @@
 #include "runtime/RuntimeTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -166,6 +170,46 @@ TEST_F(StartupTest, StartOfABuiltApplication) {
         EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
     }
     commandTable() = savedTable;
+}
+
+TEST_F(StartupTest, RuntimeStyleKeepsTheStandardIconsOfItsPlatformStyle) {
+    test::guiApp();
+    const QString name = QApplication::style()->name();
+    InstallRuntimeStyle();
+    QStyle* style = QApplication::style();
+    const std::unique_ptr<QStyle> platform(QStyleFactory::create(name));
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    // As a button draws its icon.
+    const auto drawn = [](const QIcon& icon) {
+        QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        icon.paint(&painter, picture.rect());
+        painter.end();
+        return picture;
+    };
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    for (QStyle::StandardPixmap which :
+         {QStyle::SP_ArrowLeft, QStyle::SP_ArrowBack, QStyle::SP_DialogOkButton,
+          QStyle::SP_ToolBarHorizontalExtensionButton}) {
+        SCOPED_TRACE(int(which));
+        const QIcon kept = style->standardIcon(which);
+        const QIcon made = platform->standardIcon(which);
+        EXPECT_EQ(image(kept), image(made));
+        EXPECT_EQ(image(style->standardIcon(which, &rightToLeft)),
+                  image(platform->standardIcon(which, &rightToLeft)));
+        EXPECT_EQ(kept.actualSize(QSize(100, 100)), made.actualSize(QSize(100, 100)));
+        EXPECT_EQ(kept.availableSizes(), made.availableSizes());
+        EXPECT_EQ(kept.pixmap(24, QIcon::Disabled).toImage(), made.pixmap(24, QIcon::Disabled).toImage());
+        EXPECT_EQ(drawn(kept), drawn(made));
+    }
+    // The arrows are made once; the direction tells the kept ones apart.
+    EXPECT_EQ(style->standardIcon(QStyle::SP_ArrowBack).cacheKey(),
+              style->standardIcon(QStyle::SP_ArrowBack).cacheKey());
+    EXPECT_NE(image(style->standardIcon(QStyle::SP_ArrowBack)),
+              image(style->standardIcon(QStyle::SP_ArrowBack, &rightToLeft)));
+    QApplication::setStyle(QStyleFactory::create(name));
 }
 
 TEST_F(StartupTest, ExecutableWithoutProjectEndsWithTheLoadError) {

@@ -1,7 +1,6 @@
 // "Database Connections": the project's connection list as the designer edits
 // it, live: edits apply at once, connections open and close from here, and
-// the files a connection names can be chosen or created. "Data Link
-// Properties" composes an OLE DB style connection string.
+// the files a connection names can be chosen or created.
 #pragma once
 
 #include "actions/ActionHost.h"
@@ -14,13 +13,11 @@
 #include <vector>
 
 class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QIcon;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -122,42 +119,5 @@ class DBConnectionsForm final : public QDialog {
 // Edits the connection list; true when anything was changed.
 bool EditDBConnections(DBConnectionList& connections, const DBConnectionsContext& context,
                        MessageSink& messages, QWidget* parent);
-
-// "Data Link Properties": a provider (SQLite, PostgreSQL or ODBC through
-// MSDASQL) and its settings, composed into an OLE DB style connection string.
-// Settings it has no editor for are kept as they were.
-class DataLinkPropertiesForm final : public QDialog {
-  public:
-    DataLinkPropertiesForm(const QString& connectionString, QWidget* parent = nullptr);
-
-    // The string the settings make now.
-    QString connectionString() const;
-
-    QComboBox* providerBox() const { return m_provider; }
-    QLineEdit* dataSourceEdit() const { return m_dataSource; }
-    QLineEdit* portEdit() const { return m_port; }
-    QLineEdit* catalogEdit() const { return m_catalog; }
-    QLineEdit* userEdit() const { return m_user; }
-    QRadioButton* environmentButton() const { return m_fromEnvironment; }
-    QRadioButton* typedButton() const { return m_typed; }
-    QLineEdit* variableEdit() const { return m_variable; }
-    QLineEdit* passwordEdit() const { return m_password; }
-
-  private:
-    void showProvider();
-
-    QComboBox* m_provider;
-    QLineEdit* m_dataSource;
-    QLineEdit* m_port;
-    QLineEdit* m_catalog;
-    QLineEdit* m_user;
-    QButtonGroup* m_passwordKind;
-    QRadioButton* m_fromEnvironment;
-    QRadioButton* m_typed;
-    QLineEdit* m_variable;
-    QLineEdit* m_password;
-    // The pairs of the starting string that no editor shows, in their order.
-    QList<std::pair<QString, QString>> m_others;
-};
 
 } // namespace dovetrel::data

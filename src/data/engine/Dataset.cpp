@@ -171,11 +171,17 @@ void Dataset::setSql(const QString& sql, const QVariantList& values) {
 
 void Dataset::setMaster(Dataset* master, const QString& masterFields, const QString& detailFields) {
     if (!checkNotCalculating()) return;
+    if (master == this) master = nullptr;
+    const QStringList masters = splitNames(masterFields);
+    QStringList details = splitNames(detailFields);
+    if (details.isEmpty()) details = masters;
+    // The same link (or still none) shows the same rows: the cursor stays
+    // where it is and no scroll is raised.
+    if (master == m_master && (!master || (masters == m_masterFields && details == m_detailFields))) return;
     if (m_master) m_master->removeObserver(this);
-    m_master = master == this ? nullptr : master;
-    m_masterFields = splitNames(masterFields);
-    m_detailFields = splitNames(detailFields);
-    if (m_detailFields.isEmpty()) m_detailFields = m_masterFields;
+    m_master = master;
+    m_masterFields = masters;
+    m_detailFields = details;
     if (m_master) m_master->addObserver(this);
     if (active()) {
         cancel();

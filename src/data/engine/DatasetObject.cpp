@@ -227,7 +227,9 @@ SqlParamValue DatasetParamValue(DatasetObject& source, const QString& fieldName)
     if (fieldName.isEmpty()) return {SqlParamValue::FieldNameMissing, {}};
     const Field* field = ds.findField(fieldName);
     if (!field) return {SqlParamValue::FieldNotFound, {}};
-    return {SqlParamValue::Ok, field->text()};
+    // The value itself: display and edit formats are for people, and a
+    // formatted number ("1,234") matches nothing in the database.
+    return {SqlParamValue::Ok, field->asString()};
 }
 
 bool DoSQL(DatasetObject& query, int errorMessage) {

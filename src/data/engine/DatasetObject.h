@@ -110,7 +110,8 @@ bool DoSQL(DatasetObject& query, int errorMessage);
 bool DoExecuteSQL(DatasetObject& query, int errorMessage);
 // The current value of one parameter, with the "SQLParameter Error" box on failure.
 bool GetSQLParamValue(DatasetObject& query, const TSQLParam& param, int errorMessage, QString& value);
-// A dataset object as a parameter source: the text of its field in the current record.
+// A dataset object as a parameter source: the value of its field in the
+// current record as plain text, without the field's formats.
 SqlParamValue DatasetParamValue(DatasetObject& source, const QString& fieldName);
 
 // Rebuilds the persistent fields: the dataset's own, then the lookup fields,

@@ -207,8 +207,12 @@ QVariant Field::convert(const QVariant& raw, bool* ok) const {
     } else if (isBinaryType(t)) {
         result = raw.toByteArray();
     } else {
-        result =
+        QString text =
             raw.typeId() == QMetaType::QByteArray ? QString::fromUtf8(raw.toByteArray()) : raw.toString();
+        // A lookup or calculated text field holds no more than its defined
+        // size; a data field holds what the database gives.
+        if (m_def.kind != FieldKind::Data && m_def.size > 0) text.truncate(m_def.size);
+        result = text;
     }
     if (ok) *ok = good;
     return good ? result : QVariant();

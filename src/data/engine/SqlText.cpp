@@ -330,6 +330,36 @@ QString substitute(const QString& text, const std::vector<PlaceholderValue>& pla
     return out;
 }
 
+// A text in quotes (' or ") that opens at `at`: where it ends (after the
+// closing quote, or at the end when none closes it) and its text, a doubled
+// quote standing for one inside.
+struct Quoted {
+    qsizetype end = 0;
+    bool closed = false;
+    QString text;
+};
+
+Quoted quotedAt(const QString& sql, qsizetype at) {
+    const QChar quote = sql[at];
+    Quoted q;
+    qsizetype j = at + 1;
+    while (j < sql.size()) {
+        if (sql[j] == quote) {
+            if (j + 1 < sql.size() && sql[j + 1] == quote) {
+                q.text += quote;
+                j += 2;
+                continue;
+            }
+            q.closed = true;
+            ++j;
+            break;
+        }
+        q.text += sql[j++];
+    }
+    q.end = j;
+    return q;
+}
+
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }
@@ -357,20 +387,175 @@ QVariant codeValue(const QString& text) {
     return text;
 }
 
-// What the word before `at` asks for: 1 a table, 2 a column, 0 a value.
-int identifierContext(const QString& sql, qsizetype at) {
-    static const QRegularExpression lastWords(QStringLiteral("(\\w+)\\s+(\\w+)\\s*$|(\\w+)\\s*$"));
-    const auto m = lastWords.match(sql.left(at));
-    if (!m.hasMatch()) return 0;
-    const QString last = (m.captured(2).isEmpty() ? m.captured(3) : m.captured(2)).toUpper();
-    const QString before = m.captured(1).toUpper();
+// The SQL text as code only: the insides of quotes and comments become
+// blanks and every placeholder a run of "0", so that what stands around a
+// position reads as keywords, names, values and punctuation.
+QString codeOf(const QString& sql, const std::vector<PlaceholderValue>& placeholders) {
+    QString code = sql;
+    const auto blank = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k)
+            code[k] = u' ';
+    };
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            const Quoted q = quotedAt(sql, i);
+            blank(i + 1, q.closed ? q.end - 1 : q.end);
+            i = q.end;
+        } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            const qsizetype newline = sql.indexOf(u'\n', i);
+            const qsizetype end = newline < 0 ? sql.size() : newline;
+            blank(i, end);
+            i = end;
+        } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+            const qsizetype close = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype end = close < 0 ? sql.size() : close + 2;
+            blank(i, end);
+            i = end;
+        } else if (const PlaceholderValue* p = placeholderAt(sql, i, placeholders)) {
+            for (qsizetype k = i; k < i + p->name.size(); ++k)
+                code[k] = u'0';
+            i += p->name.size();
+        } else {
+            ++i;
+        }
+    }
+    return code;
+}
+
+// The token of the code that ends right before `at`, a word in capitals or
+// one character (empty at the start), and where it begins.
+QString tokenBefore(const QString& code, qsizetype at, qsizetype& start) {
+    qsizetype i = at;
+    while (i > 0 && code[i - 1].isSpace())
+        --i;
+    start = i;
+    if (i == 0) return {};
+    if (!isWordChar(code[i - 1])) {
+        start = i - 1;
+        return code.mid(start, 1);
+    }
+    while (start > 0 && isWordChar(code[start - 1]))
+        --start;
+    return code.mid(start, i - start).toUpper();
+}
+
+QString tokenBefore(const QString& code, qsizetype at) {
+    qsizetype start = 0;
+    return tokenBefore(code, at, start);
+}
+
+QString tokenAfter(const QString& code, qsizetype at) {
+    qsizetype i = at;
+    while (i < code.size() && code[i].isSpace())
+        ++i;
+    if (i == code.size()) return {};
+    if (!isWordChar(code[i])) return code.mid(i, 1);
+    qsizetype end = i;
+    while (end < code.size() && isWordChar(code[end]))
+        ++end;
+    return code.mid(i, end - i).toUpper();
+}
+
+// The keyword that opens the clause `at` stands in, within the same
+// parentheses ("BY" for ORDER BY and GROUP BY), and where it begins; empty
+// inside parentheses that open no clause (a call, a list).
+QString clauseOf(const QString& code, qsizetype at, qsizetype& start) {
+    static const QStringList clauses{
+        QStringLiteral("SELECT"),    QStringLiteral("FROM"),   QStringLiteral("WHERE"),
+        QStringLiteral("BY"),        QStringLiteral("HAVING"), QStringLiteral("SET"),
+        QStringLiteral("VALUES"),    QStringLiteral("ON"),     QStringLiteral("JOIN"),
+        QStringLiteral("INTO"),      QStringLiteral("UNION"),  QStringLiteral("INTERSECT"),
+        QStringLiteral("EXCEPT"),    QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"),
+        QStringLiteral("RETURNING"), QStringLiteral("USING"),  QStringLiteral("WINDOW"),
+        QStringLiteral("UPDATE")};
+    int depth = 0;
+    for (qsizetype i = at;;) {
+        const QString token = tokenBefore(code, i, start);
+        if (token.isEmpty()) return {};
+        if (token == QLatin1String(")")) {
+            ++depth;
+        } else if (token == QLatin1String("(")) {
+            if (depth == 0) return {};
+            --depth;
+        } else if (depth == 0 && clauses.contains(token)) {
+            return token;
+        }
+        i = start;
+    }
+}
+
+enum class Slot { Value, Table, Column };
+
+// What the code from `start` to `end` stands for: a table right after FROM,
+// JOIN, INTO, UPDATE or TABLE; a column as an item of ORDER BY or GROUP BY,
+// or as a whole item of the select list; otherwise a value.
+Slot slotOf(const QString& code, qsizetype start, qsizetype end) {
     static const QStringList tableWords{QStringLiteral("FROM"), QStringLiteral("JOIN"),
                                         QStringLiteral("INTO"), QStringLiteral("UPDATE"),
                                         QStringLiteral("TABLE")};
-    if (tableWords.contains(last)) return 1;
-    if (last == QLatin1String("BY") && (before == QLatin1String("ORDER") || before == QLatin1String("GROUP")))
-        return 2;
-    return 0;
+    const QString before = tokenBefore(code, start);
+    if (tableWords.contains(before)) return Slot::Table;
+    const bool itemStart = before == QLatin1String(",") || before == QLatin1String("BY") ||
+                           before == QLatin1String("SELECT") || before == QLatin1String("DISTINCT") ||
+                           before == QLatin1String("ALL");
+    if (!itemStart) return Slot::Value;
+    qsizetype clauseStart = 0;
+    const QString clause = clauseOf(code, start, clauseStart);
+    if (clause == QLatin1String("BY")) {
+        const QString by = tokenBefore(code, clauseStart);
+        if (by == QLatin1String("ORDER") || by == QLatin1String("GROUP")) return Slot::Column;
+    }
+    static const QStringList itemEnds{QStringLiteral(","), QStringLiteral("FROM"), QStringLiteral("AS"),
+                                      QStringLiteral(")"), QStringLiteral(";"),    QString()};
+    if (clause == QLatin1String("SELECT") && itemEnds.contains(tokenAfter(code, end))) return Slot::Column;
+    return Slot::Value;
+}
+
+// Whether the code from `start` to `end` is all there is between the
+// parentheses of an IN list.
+bool wholeInList(const QString& code, qsizetype start, qsizetype end) {
+    qsizetype open = 0;
+    return tokenBefore(code, start, open) == QLatin1String("(") &&
+           tokenBefore(code, open) == QLatin1String("IN") && tokenAfter(code, end) == QLatin1String(")");
+}
+
+// The elements of a list value, separated by commas outside quotes: a
+// quoted element ('...' or "...", the quote doubled inside) is its text, any
+// other reads as its text would in code. An empty list is one NULL.
+bool listValues(const QString& list, QVariantList& values, QString& error) {
+    if (list.trimmed().isEmpty()) {
+        values << QVariant();
+        return true;
+    }
+    const auto skipBlanks = [&](qsizetype& i) {
+        while (i < list.size() && list[i].isSpace())
+            ++i;
+    };
+    for (qsizetype i = 0;;) {
+        skipBlanks(i);
+        if (i < list.size() && (list[i] == u'\'' || list[i] == u'"')) {
+            const Quoted q = quotedAt(list, i);
+            if (!q.closed) {
+                error = QStringLiteral("The list \"%1\" has a text without its closing quote.").arg(list);
+                return false;
+            }
+            values << q.text;
+            i = q.end;
+            skipBlanks(i);
+            if (i < list.size() && list[i] != u',') {
+                error = QStringLiteral("The list \"%1\" can not be read near \"%2\".").arg(list, list.mid(i));
+                return false;
+            }
+        } else {
+            qsizetype comma = list.indexOf(u',', i);
+            if (comma < 0) comma = list.size();
+            values << codeValue(list.mid(i, comma - i).trimmed());
+            i = comma;
+        }
+        if (i >= list.size()) return true;
+        ++i;
+    }
 }
 
 } // namespace
@@ -384,54 +569,35 @@ bool BindPlaceholders(const QString& sql, const std::vector<PlaceholderValue>& p
                       const IdentifierCheck& identifiers, BoundSql& bound, QString& error) {
     bound = BoundSql{};
     QString& out = bound.sql;
-    const auto identifier = [&](const QString& name, bool table, QString& quoted) {
-        if (identifiers && identifiers(name, table, quoted)) return true;
+    const QString code = codeOf(sql, placeholders);
+    const auto identifier = [&](const QString& name, Slot slot) {
+        QString quoted;
+        if (identifiers && identifiers(name, slot == Slot::Table, quoted)) {
+            out += quoted;
+            return true;
+        }
         error = QStringLiteral("\"%1\" is no %2 of the database.")
-                    .arg(name, table ? QStringLiteral("table") : QStringLiteral("column"));
+                    .arg(name, slot == Slot::Table ? QStringLiteral("table") : QStringLiteral("column"));
         return false;
     };
     for (qsizetype i = 0; i < sql.size();) {
         const QChar c = sql[i];
-        if (c == u'\'') {
-            // A literal, with '' for a quote inside.
-            qsizetype j = i + 1;
-            QString content;
-            while (j < sql.size()) {
-                if (sql[j] == u'\'') {
-                    if (j + 1 < sql.size() && sql[j + 1] == u'\'') {
-                        content += u'\'';
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                content += sql[j++];
-            }
-            const qsizetype end = std::min(j + 1, sql.size());
+        if (c == u'\'' || c == u'"') {
+            // A quoted text: with a placeholder in it, one bound text (or,
+            // in double quotes where a name belongs, a checked name).
+            const Quoted q = quotedAt(sql, i);
             bool any = false;
-            const QString value = substitute(content, placeholders, any);
-            if (any) {
+            const QString value = substitute(q.text, placeholders, any);
+            const Slot slot = c == u'"' ? slotOf(code, i, q.end) : Slot::Value;
+            if (!any) {
+                out += sql.mid(i, q.end - i);
+            } else if (slot == Slot::Value) {
                 out += u'?';
                 bound.values << value;
-            } else {
-                out += sql.mid(i, end - i);
+            } else if (!identifier(value, slot)) {
+                return false;
             }
-            i = end;
-        } else if (c == u'"') {
-            const qsizetype close = sql.indexOf(u'"', i + 1);
-            const qsizetype end = close < 0 ? sql.size() : close + 1;
-            const QString content = sql.mid(i + 1, end - i - 2);
-            bool any = false;
-            const QString name = substitute(content, placeholders, any);
-            if (any) {
-                QString quoted;
-                if (!identifier(name, false, quoted) && !identifier(name, true, quoted)) return false;
-                error.clear();
-                out += quoted;
-            } else {
-                out += sql.mid(i, end - i);
-            }
-            i = end;
+            i = q.end;
         } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
             const qsizetype newline = sql.indexOf(u'\n', i);
             const qsizetype end = newline < 0 ? sql.size() : newline;
@@ -460,14 +626,17 @@ bool BindPlaceholders(const QString& sql, const std::vector<PlaceholderValue>& p
             }
             out.chop(i - start);
             const QString word = replaceInOrder(sql.mid(start, end - start), placeholders);
-            const int context = identifierContext(sql, start);
-            if (context == 0) {
+            const Slot slot = slotOf(code, start, end);
+            if (slot != Slot::Value) {
+                if (!identifier(word, slot)) return false;
+            } else if (wholeInList(code, start, end)) {
+                QVariantList values;
+                if (!listValues(word, values, error)) return false;
+                out += QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+                bound.values += values;
+            } else {
                 out += u'?';
                 bound.values << codeValue(word);
-            } else {
-                QString quoted;
-                if (!identifier(word, context == 1, quoted)) return false;
-                out += quoted;
             }
             i = end;
         } else {

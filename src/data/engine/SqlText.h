@@ -36,15 +36,18 @@ struct PlaceholderValue {
 using IdentifierCheck = std::function<bool(const QString& name, bool table, QString& quoted)>;
 
 // Replaces the placeholders of a SQL text. A placeholder inside a quoted
-// literal makes the whole literal one bound text value with the placeholder
-// substituted in it. Outside literals the word it stands in (with the
-// letters, digits, "_" and placeholders touching it, every placeholder
-// replaced in list order) becomes one bound value, typed as its text would
-// read there: an integer or decimal number (C locale), true or false (any
-// case), otherwise text. After FROM, JOIN, INTO, UPDATE, TABLE, ORDER BY,
-// GROUP BY and inside double quotes that word must instead name a table or
-// column that exists. Comments are left alone. Inside literals and double
-// quotes the earliest placeholder in the list wins at one position.
+// text ('...', or "..." where no name belongs) makes the whole text one bound
+// text value with the placeholder substituted in it. Outside quotes the word
+// it stands in (with the letters, digits, "_" and placeholders touching it,
+// every placeholder replaced in list order) becomes one bound value, typed as
+// its text would read there: an integer or decimal number (C locale), true or
+// false (any case), otherwise text. Standing alone in the parentheses of IN,
+// the word is a list: one value per comma-separated element, a quoted element
+// a text, an empty list one NULL. After FROM, JOIN, INTO, UPDATE and TABLE,
+// as an item of ORDER BY or GROUP BY and as a whole item of the select list
+// (also in double quotes there) the word must instead name a table or column
+// that exists. Comments are left alone. Inside quotes the earliest
+// placeholder in the list wins at one position.
 bool BindPlaceholders(const QString& sql, const std::vector<PlaceholderValue>& placeholders,
                       const IdentifierCheck& identifiers, BoundSql& bound, QString& error);
 

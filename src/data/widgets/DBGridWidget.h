@@ -5,7 +5,7 @@
 
 #include "data/objects/DBGridBlock.h"
 #include "data/widgets/DataControls.h"
-#include "objects/ControlFactories.h"
+#include "objects/WidgetKindTable.h"
 
 #include <QAbstractTableModel>
 

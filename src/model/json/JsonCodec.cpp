@@ -13,69 +13,7 @@
 
 namespace dovetrel::json {
 
-const EnumNames kCommandNames{{"ctDatabase",
-                               "ctDataSet",
-                               "ctDataSetLocate",
-                               "ctExecuteSQL",
-                               "ctDBGridNextPage",
-                               "ctDBGridPriorPage",
-                               "ctPreviewPreport",
-                               "ctPrintReport",
-                               "ctPrinterSetup",
-                               "ctCloseForm",
-                               "ctExit",
-                               "ctShowForm",
-                               "ctShowFormModal",
-                               "ctMessage",
-                               "ctShellExecute",
-                               "ctSetPropertyValue",
-                               "ctIfThenElse",
-                               "ctLoop",
-                               "ctLoadFromFile",
-                               "ctSaveToFile",
-                               "ctDialog",
-                               "ctDoCustomActions",
-                               "ctSetFocus",
-                               "ctOpenRunFile",
-                               "ctVisitWebsite",
-                               "ctSendEmail",
-                               "ctPrintDocument",
-                               "ctBrowse",
-                               "ctPlaySound",
-                               "ctStopSound",
-                               "ctPlayBackMusic",
-                               "ctStopBackMusic",
-                               "ctSlideShow",
-                               "ctMediaPlayer",
-                               "ctLoadChildObjects",
-                               "ctGoToForm",
-                               "ctFileAndDir",
-                               "ctString",
-                               "ctColor",
-                               "ctDateTime",
-                               "ctRegistry",
-                               "ctShell",
-                               "ctApplication",
-                               "ctArithmetic"}};
-const EnumNames kApplicationTypeNames{{"atNormal", "atWebStandAlone"}};
-const EnumNames kSecurityTypeNames{{"stNone", "stUser", "stAuthentication"}};
-const EnumNames kConnectionTypeNames{{"dctAccess", "dctFile", "dctString"}};
-const EnumNames kFormPositionTypeNames{{"fptScreen", "fptWorkArea", "fptDesktop"}};
-const EnumNames kFormPositionNames{{"fpDesigned", "fpCenter", "fpLeftCenter", "fpTopCenter", "fpRightCenter",
-                                    "fpBottomCenter", "fpLeft", "fpTop", "fpRight", "fpBottom",
-                                    "fpLeftTopCorner", "fpTopRightCorner", "fpRightBottomCorner",
-                                    "fpBottomLeftCorner"}};
-const EnumNames kAlignNames{{"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
-const EnumNames kBorderIconNames{{"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
-const EnumNames kFormBorderStyleNames{
-    {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
-const EnumNames kWindowStateNames{{"wsNormal", "wsMinimized", "wsMaximized"}};
-const EnumNames kFormStyleNames{{"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}};
-const EnumNames kStatusAlignmentNames{{"taLeftJustify", "taRightJustify", "taCenter"}};
-
 namespace {
-
-const EnumNames kFontStyleNames{{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
 
 // System colours by their index; index 25 has no name.
 constexpr std::array<const char*, 31> kSystemColorNames = {"clScrollBar",
@@ -149,74 +87,14 @@ bool boolFrom(const QJsonValue& v, const QString& path) {
     return v.toBool();
 }
 
-// A menu item hint is shown as its name and actions when it is exactly what
-// packing them gives back; any other hint stays text.
-QJsonValue hintJson(const QString& hint) {
-    if (!hint.contains(QChar(1))) return hint;
-    // Unpacking a hint written by another program may fail; such a hint is
-    // then kept as plain text, so the failure shows no box.
-    QuietMessageSink quiet;
-    TAuActions list;
-    QString repacked;
-    const QString name = GetPackedName(hint);
-    if (!UnpackActions(hint, list, quiet) || !PackActions(name, list, repacked, quiet) || repacked != hint)
-        return hint;
-    return QJsonObject{{QStringLiteral("Name"), name}, {QStringLiteral("Actions"), actionsJson(list)}};
-}
+QJsonValue hintJson(const QString& hint);
+QString hintFrom(const QJsonValue& v, const QString& path);
 
-QString hintFrom(const QJsonValue& v, const QString& path) {
-    if (v.isString()) return v.toString();
-    if (!v.isObject()) fail(path, QStringLiteral("expected a string or an object"));
-    ObjectIn in(v, path);
-    const QString name = in.string(QStringLiteral("Name"));
-    if (name.contains(QChar(1)))
-        fail(in.path(QStringLiteral("Name")), QStringLiteral("a packed name holds U+0001"));
-    // Packed actions are read from a stream of their own: their nesting starts afresh.
-    int depth = 0;
-    TAuActions list;
-    in.actions(QStringLiteral("Actions"), list, depth);
-    in.finish();
-    QString hint;
-    // The refusal is what the caller hears of a failure.
-    QuietMessageSink quiet;
-    if (!PackActions(name, list, hint, quiet)) fail(path, QStringLiteral("the actions cannot be packed"));
-    return hint;
-}
-
-QJsonObject actionJson(const TAuAction& a) {
-    return QJsonObject{
-        {QStringLiteral("Command"), enumJson(a.Command, kCommandNames)},
-        {QStringLiteral("Param1"), a.Param1},
-        {QStringLiteral("Param2"), a.Param2},
-        {QStringLiteral("Param3"), a.Param3},
-        {QStringLiteral("Param4"), a.Param4},
-        {QStringLiteral("OptionBool"), a.OptionBool},
-        {QStringLiteral("OptionInt"), intJson(a.OptionInt)},
-        {QStringLiteral("Actions1"), actionsJson(a.Actions1)},
-        {QStringLiteral("Actions2"), actionsJson(a.Actions2)},
-    };
-}
-
-void actionFrom(const QJsonValue& v, const QString& path, TAuAction& a, int& depth) {
-    DepthGuard nest(depth, path);
-    ObjectIn in(v, path);
-    a.Command = TCommandType(in.u8(QStringLiteral("Command"), &kCommandNames));
-    a.Param1 = in.string(QStringLiteral("Param1"));
-    a.Param2 = in.string(QStringLiteral("Param2"));
-    a.Param3 = in.string(QStringLiteral("Param3"));
-    a.Param4 = in.string(QStringLiteral("Param4"));
-    a.OptionBool = in.boolean(QStringLiteral("OptionBool"));
-    a.OptionInt = in.i32(QStringLiteral("OptionInt"));
-    in.actions(QStringLiteral("Actions1"), a.Actions1, depth);
-    in.actions(QStringLiteral("Actions2"), a.Actions2, depth);
-    in.finish();
-}
-
-// Writes a block's fields into one JSON object. Inside a list element that
-// visits a single unnamed field (a sub-block, a list item), the element is
-// that field's value; unnamed fields elsewhere get the key "#n", n being the
-// position of the field in its record.
-class FieldWriter final : public FieldVisitor {
+// Writes a block's or a record's fields into one JSON object. Inside a list
+// element that visits a single unnamed field (a sub-block, a list item), the
+// element is that field's value; unnamed fields elsewhere get the key "#n",
+// n being the position of the field in its record.
+class FieldWriter final : public RecordVisitor {
   public:
     FieldWriter(int version, bool element) : m_version(version), m_element(element) {}
 
@@ -226,6 +104,9 @@ class FieldWriter final : public FieldVisitor {
         m_object.insert(QStringLiteral("#0"), m_single);
         return m_object;
     }
+
+    using RecordVisitor::record;
+    using RecordVisitor::recordList;
 
     int version() const override { return m_version; }
     void i32(const char* name, int32_t& v) override { put(name, intJson(v)); }
@@ -240,17 +121,17 @@ class FieldWriter final : public FieldVisitor {
     void dateTime(const char* name, double& v) override { put(name, doubleJson(v)); }
     void string(const char* name, QString& v) override { put(name, v); }
     void lines(const char* name, QStringList& v) override { put(name, linesJson(v)); }
-    void font(const char* name, TFontData& v) override { put(name, fontJson(v)); }
+    void font(const char* name, TFontData& v) override { record(name, v); }
     void picture(const char* name, TPicture& v) override { put(name, pictureJson(v)); }
-    void actions(const char* name, TAuActions& v) override { put(name, actionsJson(v)); }
+    void actions(const char* name, TAuActions& v) override { recordList(name, v); }
     void bytes(const char* name, QByteArray& v) override { put(name, bytesJson(v)); }
     void sub(const char* name, SubBlock& v) override {
         FieldWriter w(v.currentVersion(), false);
         v.fields(w);
         put(name, w.result());
     }
-    void listItem(const char* name, TListViewItem& v) override { put(name, listItemJson(v)); }
-    void menuItem(const char* name, TMenuItemData& v) override { put(name, menuItemJson(v)); }
+    void listItem(const char* name, TListViewItem& v) override { record(name, v); }
+    void menuItem(const char* name, TMenuItemData& v) override { record(name, v); }
     void list(const char* name, int32_t& count, qint64, const std::function<void(int)>&,
               const std::function<void(FieldVisitor&, int)>& element) override {
         QJsonArray items;
@@ -261,6 +142,35 @@ class FieldWriter final : public FieldVisitor {
         }
         put(name, items);
     }
+
+    void set(const char* name, uint8_t& v, const EnumNames& names) override { put(name, setJson(v, names)); }
+    void menuHint(const char* name, QString& v) override { put(name, hintJson(v)); }
+    void record(const char* name, const RecordType& type, const Fields& fields) override {
+        FieldWriter w(type.currentVersion(), false);
+        fields(w);
+        put(name, w.result());
+    }
+    void recordList(const char* name, const RecordType& type, int32_t& count, const std::function<void(int)>&,
+                    const std::function<void(RecordVisitor&, int)>& element) override {
+        QJsonArray items;
+        for (int i = 0; i < count; ++i) {
+            FieldWriter w(type.currentVersion(), false);
+            element(w, i);
+            items.append(w.result());
+        }
+        put(name, items);
+    }
+    void kind(const char* name, uint8_t& kind) override {
+        put(name, QString::fromLatin1(kindInfo(TObjectType(kind)).enumName));
+    }
+    void block(const char* name, TAuObject& object, uint8_t) override { put(name, blockJson(*object.Block)); }
+    void children(const char* name, TAuObject& object) override {
+        QJsonArray items;
+        for (auto& child : object.Objects)
+            items.append(recordJson(*child));
+        put(name, items);
+    }
+    void mark(const char*) override {}
 
   private:
     void put(const char* name, const QJsonValue& value) {
@@ -283,19 +193,26 @@ class FieldWriter final : public FieldVisitor {
     int m_calls = 0;
 };
 
-// Reads a block's fields back with the same rules as FieldWriter.
-class FieldReader final : public FieldVisitor {
+// Reads a block's or a record's fields back with the same rules as FieldWriter.
+class FieldReader final : public RecordVisitor {
   public:
     FieldReader(const QJsonValue& value, QString path, int version, bool element, int& depth)
         : m_value(value), m_path(std::move(path)), m_version(version), m_element(element), m_depth(depth) {
-        if (!element) m_object.emplace(m_value, m_path);
+        if (!element) object();
     }
+    // Reads from members of an object the caller holds and finishes.
+    FieldReader(ObjectIn& in, int version, int& depth)
+        : m_path(in.path()), m_version(version), m_element(false), m_depth(depth), m_in(&in) {}
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
     void finish() {
         if (m_single) return;
-        if (!m_object) m_object.emplace(m_value, m_path);
-        m_object->finish();
+        object().finish();
     }
+
+    using RecordVisitor::record;
+    using RecordVisitor::recordList;
 
     int version() const override { return m_version; }
     void i32(const char* name, int32_t& v) override {
@@ -335,17 +252,20 @@ class FieldReader final : public FieldVisitor {
         const auto [j, p] = next(name);
         v = linesFrom(j, p);
     }
-    void font(const char* name, TFontData& v) override {
-        const auto [j, p] = next(name);
-        fontFrom(j, p, v);
-    }
+    void font(const char* name, TFontData& v) override { record(name, v); }
     void picture(const char* name, TPicture& v) override {
         const auto [j, p] = next(name);
         pictureFrom(j, p, v);
     }
     void actions(const char* name, TAuActions& v) override {
-        const auto [j, p] = next(name);
-        actionsFrom(j, p, v, m_depth);
+        int32_t count = 0;
+        recordList(
+            name, Record<TAuAction>::type, count,
+            [&](int n) {
+                ClearActionList(v);
+                v.resize(size_t(n));
+            },
+            [&](RecordVisitor& e, int i) { Record<TAuAction>::fields(e, v[size_t(i)]); });
     }
     void bytes(const char* name, QByteArray& v) override {
         const auto [j, p] = next(name);
@@ -362,14 +282,8 @@ class FieldReader final : public FieldVisitor {
         }
         r.finish();
     }
-    void listItem(const char* name, TListViewItem& v) override {
-        const auto [j, p] = next(name);
-        listItemFrom(j, p, v, m_depth);
-    }
-    void menuItem(const char* name, TMenuItemData& v) override {
-        const auto [j, p] = next(name);
-        menuItemFrom(j, p, v, m_depth);
-    }
+    void listItem(const char* name, TListViewItem& v) override { record(name, v); }
+    void menuItem(const char* name, TMenuItemData& v) override { record(name, v); }
     void list(const char* name, int32_t& count, qint64, const std::function<void(int)>& resize,
               const std::function<void(FieldVisitor&, int)>& element) override {
         const auto [j, p] = next(name);
@@ -384,7 +298,62 @@ class FieldReader final : public FieldVisitor {
         }
     }
 
+    void set(const char* name, uint8_t& v, const EnumNames& names) override {
+        const auto [j, p] = next(name);
+        v = setFrom(j, p, names);
+    }
+    void menuHint(const char* name, QString& v) override {
+        const auto [j, p] = next(name);
+        v = hintFrom(j, p);
+    }
+    void record(const char* name, const RecordType& type, const Fields& fields) override {
+        const auto [j, p] = next(name);
+        recordFrom(j, p, type, fields, m_depth);
+    }
+    void recordList(const char* name, const RecordType& type, int32_t& count,
+                    const std::function<void(int)>& resize,
+                    const std::function<void(RecordVisitor&, int)>& element) override {
+        const auto [j, p] = next(name);
+        const QJsonArray items = arrayFrom(j, p);
+        count = int32_t(items.size());
+        resize(count);
+        for (int i = 0; i < count; ++i)
+            recordFrom(
+                items[i], indexPath(p, i), type, [&](RecordVisitor& v) { element(v, i); }, m_depth);
+    }
+    void kind(const char* name, uint8_t& kind) override {
+        const auto [j, p] = next(name);
+        const QString kindName = stringFrom(j, p);
+        const int k = kindFromEnumName(kindName);
+        if (k < 0) fail(p, QStringLiteral("unknown kind \"%1\"").arg(kindName));
+        kind = uint8_t(k);
+    }
+    void block(const char* name, TAuObject& object, uint8_t kind) override {
+        const auto [j, p] = next(name);
+        object.ObjectType = TObjectType(kind);
+        object.Block = CreateObjectBlock(object.ObjectType);
+        if (!object.Block)
+            fail(p, QStringLiteral("no property block for %1").arg(kindInfo(object.ObjectType).enumName));
+        blockFrom(j, p, *object.Block, m_depth);
+    }
+    void children(const char* name, TAuObject& object) override {
+        const auto [j, p] = next(name);
+        const QJsonArray items = arrayFrom(j, p);
+        object.Objects.clear();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            auto child = NewAuObject();
+            recordFrom(items[i], indexPath(p, i), *child, m_depth);
+            object.appendChild(std::move(child));
+        }
+    }
+    void mark(const char*) override {}
+
   private:
+    ObjectIn& object() {
+        if (!m_in) m_in = &m_own.emplace(m_value, m_path);
+        return *m_in;
+    }
+
     // The JSON value of the next field visited, and its path.
     std::pair<QJsonValue, QString> next(const char* name) {
         const int call = m_calls++;
@@ -395,9 +364,9 @@ class FieldReader final : public FieldVisitor {
         }
         // One value held the whole element: a second field has nowhere to come from.
         if (m_single) fail(m_path, QStringLiteral("expected an object"));
-        if (!m_object) m_object.emplace(m_value, m_path);
+        ObjectIn& in = object();
         const QString key = name ? QString::fromLatin1(name) : QStringLiteral("#%1").arg(call);
-        return {m_object->take(key), m_object->path(key)};
+        return {in.take(key), in.path(key)};
     }
 
     QJsonValue m_value;
@@ -407,8 +376,47 @@ class FieldReader final : public FieldVisitor {
     int& m_depth;
     int m_calls = 0;
     bool m_single = false;
-    std::optional<ObjectIn> m_object;
+    std::optional<ObjectIn> m_own;
+    ObjectIn* m_in = nullptr;
 };
+
+// A menu item hint is shown as its name and actions when it is exactly what
+// packing them gives back; any other hint stays text.
+QJsonValue hintJson(const QString& hint) {
+    if (!hint.contains(QChar(1))) return hint;
+    // Unpacking a hint written by another program may fail; such a hint is
+    // then kept as plain text, so the failure shows no box.
+    QuietMessageSink quiet;
+    TAuActions list;
+    QString repacked;
+    QString name = GetPackedName(hint);
+    if (!UnpackActions(hint, list, quiet) || !PackActions(name, list, repacked, quiet) || repacked != hint)
+        return hint;
+    FieldWriter w(0, false);
+    w.string("Name", name);
+    w.actions("Actions", list);
+    return w.result();
+}
+
+QString hintFrom(const QJsonValue& v, const QString& path) {
+    if (v.isString()) return v.toString();
+    if (!v.isObject()) fail(path, QStringLiteral("expected a string or an object"));
+    // Packed actions are read from a stream of their own: their nesting starts afresh.
+    int depth = 0;
+    FieldReader in(v, path, 0, false, depth);
+    QString name;
+    in.string("Name", name);
+    if (name.contains(QChar(1)))
+        fail(keyPath(path, QStringLiteral("Name")), QStringLiteral("a packed name holds U+0001"));
+    TAuActions list;
+    in.actions("Actions", list);
+    in.finish();
+    QString hint;
+    // The refusal is what the caller hears of a failure.
+    QuietMessageSink quiet;
+    if (!PackActions(name, list, hint, quiet)) fail(path, QStringLiteral("the actions cannot be packed"));
+    return hint;
+}
 
 } // namespace
 
@@ -448,37 +456,6 @@ void ObjectIn::finish() const {
         if (!m_taken.contains(key)) fail(path(key), QStringLiteral("unknown key"));
 }
 
-int32_t ObjectIn::i32(const QString& key) {
-    return int32_t(intFrom(take(key), path(key), std::numeric_limits<int32_t>::min(),
-                           std::numeric_limits<int32_t>::max()));
-}
-
-uint32_t ObjectIn::u32(const QString& key) {
-    return uint32_t(intFrom(take(key), path(key), 0, std::numeric_limits<uint32_t>::max()));
-}
-
-int16_t ObjectIn::i16(const QString& key) {
-    return int16_t(intFrom(take(key), path(key), std::numeric_limits<int16_t>::min(),
-                           std::numeric_limits<int16_t>::max()));
-}
-
-uint8_t ObjectIn::u8(const QString& key, const EnumNames* names) {
-    const QJsonValue v = take(key);
-    return names ? enumFrom(v, path(key), *names) : uint8_t(intFrom(v, path(key), 0, 255));
-}
-
-uint8_t ObjectIn::set(const QString& key, const EnumNames& names) {
-    return setFrom(take(key), path(key), names);
-}
-bool ObjectIn::boolean(const QString& key) {
-    return boolFrom(take(key), path(key));
-}
-TColor ObjectIn::color(const QString& key) {
-    return colorFrom(take(key), path(key));
-}
-double ObjectIn::f64(const QString& key) {
-    return doubleFrom(take(key), path(key));
-}
 QString ObjectIn::string(const QString& key) {
     return stringFrom(take(key), path(key));
 }
@@ -487,15 +464,6 @@ QByteArray ObjectIn::bytes(const QString& key) {
 }
 QJsonArray ObjectIn::array(const QString& key) {
     return arrayFrom(take(key), path(key));
-}
-void ObjectIn::font(const QString& key, TFontData& font) {
-    fontFrom(take(key), path(key), font);
-}
-void ObjectIn::picture(const QString& key, TPicture& picture) {
-    pictureFrom(take(key), path(key), picture);
-}
-void ObjectIn::actions(const QString& key, TAuActions& list, int& depth) {
-    actionsFrom(take(key), path(key), list, depth);
 }
 
 QJsonValue intJson(qint64 value) {
@@ -657,26 +625,6 @@ QJsonArray arrayFrom(const QJsonValue& v, const QString& path) {
     return v.toArray();
 }
 
-QJsonObject fontJson(const TFontData& font) {
-    return QJsonObject{
-        {QStringLiteral("Name"), font.Name},
-        {QStringLiteral("Color"), colorJson(font.Color)},
-        {QStringLiteral("Size"), intJson(font.Size)},
-        {QStringLiteral("Charset"), intJson(font.Charset)},
-        {QStringLiteral("Style"), setJson(font.Style, kFontStyleNames)},
-    };
-}
-
-void fontFrom(const QJsonValue& v, const QString& path, TFontData& font) {
-    ObjectIn in(v, path);
-    font.Name = in.string(QStringLiteral("Name"));
-    font.Color = in.color(QStringLiteral("Color"));
-    font.Size = in.i32(QStringLiteral("Size"));
-    font.Charset = in.u8(QStringLiteral("Charset"));
-    font.Style = in.set(QStringLiteral("Style"), kFontStyleNames);
-    in.finish();
-}
-
 QJsonObject pictureJson(const TPicture& picture) {
     // An empty picture is stored as no class at all, whatever it held.
     const bool empty = picture.isEmpty();
@@ -701,138 +649,24 @@ void pictureFrom(const QJsonValue& v, const QString& path, TPicture& picture) {
     picture.Data = data;
 }
 
-QJsonArray actionsJson(const TAuActions& list) {
-    QJsonArray items;
-    for (const TAuAction& a : list)
-        items.append(actionJson(a));
-    return items;
+QJsonObject recordJson(const RecordType& type, const RecordVisitor::Fields& fields) {
+    FieldWriter w(type.currentVersion(), false);
+    fields(w);
+    return w.result().toObject();
 }
 
-void actionsFrom(const QJsonValue& v, const QString& path, TAuActions& list, int& depth) {
-    const QJsonArray items = arrayFrom(v, path);
-    ClearActionList(list);
-    list.resize(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i)
-        actionFrom(items[i], indexPath(path, i), list[size_t(i)], depth);
+void recordFrom(const QJsonValue& v, const QString& path, const RecordType& type,
+                const RecordVisitor::Fields& fields, int& depth) {
+    std::optional<DepthGuard> nest;
+    if (type.nested) nest.emplace(depth, path);
+    FieldReader r(v, path, type.currentVersion(), false, depth);
+    fields(r);
+    r.finish();
 }
 
-QJsonObject menuItemJson(const TMenuItemData& item) {
-    return QJsonObject{
-        {QStringLiteral("Caption"), item.Caption},
-        {QStringLiteral("Hint"), hintJson(item.Hint)},
-        {QStringLiteral("ShortCut"), intJson(item.ShortCut)},
-        {QStringLiteral("RadioItem"), item.RadioItem},
-        {QStringLiteral("GroupIndex"), intJson(item.GroupIndex)},
-        {QStringLiteral("Enabled"), item.Enabled},
-        {QStringLiteral("Default"), item.Default},
-        {QStringLiteral("Checked"), item.Checked},
-        {QStringLiteral("AutoCheck"), item.AutoCheck},
-        {QStringLiteral("Visible"), item.Visible},
-        {QStringLiteral("Glyph"), pictureJson(item.Glyph)},
-        {QStringLiteral("Items"), menuItemsJson(item.Items)},
-    };
-}
-
-void menuItemFrom(const QJsonValue& v, const QString& path, TMenuItemData& item, int& depth) {
-    DepthGuard nest(depth, path);
-    ObjectIn in(v, path);
-    item.Caption = in.string(QStringLiteral("Caption"));
-    item.Hint = hintFrom(in.take(QStringLiteral("Hint")), in.path(QStringLiteral("Hint")));
-    item.ShortCut = in.i16(QStringLiteral("ShortCut"));
-    item.RadioItem = in.boolean(QStringLiteral("RadioItem"));
-    item.GroupIndex = in.u8(QStringLiteral("GroupIndex"));
-    item.Enabled = in.boolean(QStringLiteral("Enabled"));
-    item.Default = in.boolean(QStringLiteral("Default"));
-    item.Checked = in.boolean(QStringLiteral("Checked"));
-    item.AutoCheck = in.boolean(QStringLiteral("AutoCheck"));
-    item.Visible = in.boolean(QStringLiteral("Visible"));
-    in.picture(QStringLiteral("Glyph"), item.Glyph);
-    menuItemsFrom(in.take(QStringLiteral("Items")), in.path(QStringLiteral("Items")), item.Items, depth);
-    in.finish();
-}
-
-QJsonArray menuItemsJson(const std::vector<TMenuItemData>& items) {
-    QJsonArray list;
-    for (const TMenuItemData& item : items)
-        list.append(menuItemJson(item));
-    return list;
-}
-
-void menuItemsFrom(const QJsonValue& v, const QString& path, std::vector<TMenuItemData>& items, int& depth) {
-    const QJsonArray list = arrayFrom(v, path);
-    items.assign(size_t(list.size()), TMenuItemData{});
-    for (qsizetype i = 0; i < list.size(); ++i)
-        menuItemFrom(list[i], indexPath(path, i), items[size_t(i)], depth);
-}
-
-QJsonObject listItemJson(const TListViewItem& item) {
-    QJsonArray children;
-    for (const TListViewItem& child : item.ListViewItems)
-        children.append(listItemJson(child));
-    return QJsonObject{
-        {QStringLiteral("Name"), item.Name},
-        {QStringLiteral("Caption"), item.Caption},
-        {QStringLiteral("Icon"), pictureJson(item.Icon)},
-        {QStringLiteral("Selected"), item.Selected},
-        {QStringLiteral("SubItems"), item.SubItems},
-        {QStringLiteral("ObjectItemActions"), actionsJson(item.ObjectItemActions)},
-        {QStringLiteral("ListViewItems"), children},
-    };
-}
-
-void listItemFrom(const QJsonValue& v, const QString& path, TListViewItem& item, int& depth) {
-    DepthGuard nest(depth, path);
-    ObjectIn in(v, path);
-    item.Name = in.string(QStringLiteral("Name"));
-    item.Caption = in.string(QStringLiteral("Caption"));
-    in.picture(QStringLiteral("Icon"), item.Icon);
-    item.Selected = in.boolean(QStringLiteral("Selected"));
-    item.SubItems = in.string(QStringLiteral("SubItems"));
-    in.actions(QStringLiteral("ObjectItemActions"), item.ObjectItemActions, depth);
-    const QJsonArray children = in.array(QStringLiteral("ListViewItems"));
-    const QString childrenPath = in.path(QStringLiteral("ListViewItems"));
-    item.ListViewItems.assign(size_t(children.size()), TListViewItem{});
-    for (qsizetype i = 0; i < children.size(); ++i)
-        listItemFrom(children[i], indexPath(childrenPath, i), item.ListViewItems[size_t(i)], depth);
-    in.finish();
-}
-
-QJsonObject statusPanelJson(const TStatusPanelData& panel) {
-    return QJsonObject{
-        {QStringLiteral("Alignment"), enumJson(panel.Alignment, kStatusAlignmentNames)},
-        {QStringLiteral("Text"), panel.Text},
-        {QStringLiteral("Width"), intJson(panel.Width)},
-    };
-}
-
-void statusPanelFrom(const QJsonValue& v, const QString& path, TStatusPanelData& panel) {
-    ObjectIn in(v, path);
-    panel.Alignment = in.u8(QStringLiteral("Alignment"), &kStatusAlignmentNames);
-    panel.Text = in.string(QStringLiteral("Text"));
-    panel.Width = in.i32(QStringLiteral("Width"));
-    in.finish();
-}
-
-QJsonObject connectionJson(const TDBConnectionData& c) {
-    return QJsonObject{
-        {QStringLiteral("DBConnectionName"), c.DBConnectionName},
-        {QStringLiteral("DBConnectionString"), c.DBConnectionString},
-        {QStringLiteral("DBConnectionType"), enumJson(c.DBConnectionType, kConnectionTypeNames)},
-        {QStringLiteral("ConnectionTimeout"), intJson(c.ConnectionTimeout)},
-        {QStringLiteral("LoginPrompt"), c.LoginPrompt},
-        {QStringLiteral("DBConnected"), c.DBConnected},
-    };
-}
-
-void connectionFrom(const QJsonValue& v, const QString& path, TDBConnectionData& c) {
-    ObjectIn in(v, path);
-    c.DBConnectionName = in.string(QStringLiteral("DBConnectionName"));
-    c.DBConnectionString = in.string(QStringLiteral("DBConnectionString"));
-    c.DBConnectionType = TDBConnectionType(in.u8(QStringLiteral("DBConnectionType"), &kConnectionTypeNames));
-    c.ConnectionTimeout = in.i32(QStringLiteral("ConnectionTimeout"));
-    c.LoginPrompt = in.boolean(QStringLiteral("LoginPrompt"));
-    c.DBConnected = in.boolean(QStringLiteral("DBConnected"));
-    in.finish();
+void recordFieldsFrom(ObjectIn& in, const RecordType& type, const RecordVisitor::Fields& fields, int& depth) {
+    FieldReader r(in, type.currentVersion(), depth);
+    fields(r);
 }
 
 QJsonObject blockJson(ObjectBlock& block) {

@@ -14,10 +14,13 @@
 // - raw bytes are base64; pictures are {"class": ..., "data": base64};
 // - every field is written, so every field is required and unknown keys are
 //   refused.
+// Records and blocks are written and read through their field lists
+// (RecordFields.h, ObjectBlock.h).
 #pragma once
 
-#include "model/Records.h"
 #include "model/ObjectBlock.h"
+#include "model/RecordFields.h"
+#include "model/Records.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -58,40 +61,15 @@ class ObjectIn {
     QJsonValue take(const QString& key);
     void finish() const;
 
-    int32_t i32(const QString& key);
-    uint32_t u32(const QString& key);
-    int16_t i16(const QString& key);
-    uint8_t u8(const QString& key, const EnumNames* names = nullptr);
-    uint8_t set(const QString& key, const EnumNames& names);
-    bool boolean(const QString& key);
-    TColor color(const QString& key);
-    double f64(const QString& key);
     QString string(const QString& key);
     QByteArray bytes(const QString& key);
     QJsonArray array(const QString& key);
-    void font(const QString& key, TFontData& font);
-    void picture(const QString& key, TPicture& picture);
-    void actions(const QString& key, TAuActions& list, int& depth);
 
   private:
     QJsonObject m_object;
     QString m_path;
     QSet<QString> m_taken;
 };
-
-// Member names of the record enumerations.
-extern const EnumNames kCommandNames;
-extern const EnumNames kApplicationTypeNames;
-extern const EnumNames kSecurityTypeNames;
-extern const EnumNames kConnectionTypeNames;
-extern const EnumNames kFormPositionTypeNames;
-extern const EnumNames kFormPositionNames;
-extern const EnumNames kAlignNames;
-extern const EnumNames kBorderIconNames;
-extern const EnumNames kFormBorderStyleNames;
-extern const EnumNames kWindowStateNames;
-extern const EnumNames kFormStyleNames;
-extern const EnumNames kStatusAlignmentNames;
 
 // Values.
 QJsonValue intJson(qint64 value);
@@ -111,23 +89,31 @@ QJsonValue linesJson(const QStringList& value);
 QStringList linesFrom(const QJsonValue& v, const QString& path);
 QJsonArray arrayFrom(const QJsonValue& v, const QString& path);
 
-// Records.
-QJsonObject fontJson(const TFontData& font);
-void fontFrom(const QJsonValue& v, const QString& path, TFontData& font);
 QJsonObject pictureJson(const TPicture& picture);
 void pictureFrom(const QJsonValue& v, const QString& path, TPicture& picture);
-QJsonArray actionsJson(const TAuActions& list);
-void actionsFrom(const QJsonValue& v, const QString& path, TAuActions& list, int& depth);
-QJsonObject menuItemJson(const TMenuItemData& item);
-void menuItemFrom(const QJsonValue& v, const QString& path, TMenuItemData& item, int& depth);
-QJsonArray menuItemsJson(const std::vector<TMenuItemData>& items);
-void menuItemsFrom(const QJsonValue& v, const QString& path, std::vector<TMenuItemData>& items, int& depth);
-QJsonObject listItemJson(const TListViewItem& item);
-void listItemFrom(const QJsonValue& v, const QString& path, TListViewItem& item, int& depth);
-QJsonObject statusPanelJson(const TStatusPanelData& panel);
-void statusPanelFrom(const QJsonValue& v, const QString& path, TStatusPanelData& panel);
-QJsonObject connectionJson(const TDBConnectionData& connection);
-void connectionFrom(const QJsonValue& v, const QString& path, TDBConnectionData& connection);
+
+// A record of the given type, visited by `fields`.
+QJsonObject recordJson(const RecordType& type, const RecordVisitor::Fields& fields);
+void recordFrom(const QJsonValue& v, const QString& path, const RecordType& type,
+                const RecordVisitor::Fields& fields, int& depth);
+// Reads a record's fields from members of `in`; the caller takes the members
+// it adds (a form's name, the project's forms) and finishes `in`.
+void recordFieldsFrom(ObjectIn& in, const RecordType& type, const RecordVisitor::Fields& fields, int& depth);
+
+// The field list takes its record by reference for reading and writing
+// alike; writing JSON only reads it.
+template <class T> QJsonObject recordJson(const T& record) {
+    T& fields = const_cast<T&>(record);
+    return recordJson(Record<T>::type, [&](RecordVisitor& v) { Record<T>::fields(v, fields); });
+}
+template <class T> void recordFrom(const QJsonValue& v, const QString& path, T& record, int& depth) {
+    recordFrom(
+        v, path, Record<T>::type, [&](RecordVisitor& r) { Record<T>::fields(r, record); }, depth);
+}
+template <class T> void recordFieldsFrom(ObjectIn& in, T& record, int& depth) {
+    recordFieldsFrom(
+        in, Record<T>::type, [&](RecordVisitor& r) { Record<T>::fields(r, record); }, depth);
+}
 
 // Property blocks, through their field lists.
 QJsonObject blockJson(ObjectBlock& block);

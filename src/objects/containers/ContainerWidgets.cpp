@@ -1,27 +1,18 @@
-#include "objects/ControlFactories.h"
+#include "objects/containers/ContainerWidgets.h"
+
 #include "objects/containers/BoxWidgets.h"
 #include "objects/containers/PanelWidget.h"
 #include "objects/containers/TabNotebookWidget.h"
 
 namespace dovetrel {
 
-ControlPtr makeContainerControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otPanel:
-        return std::make_unique<TAuPanel>(object, form);
-    case otTabNotebook:
-        return std::make_unique<TAuTabNotebook>(object, form);
-    case otTabSheet:
-        return std::make_unique<TAuTabSheet>(object, form);
-    case otGroupBox:
-        return std::make_unique<TAuGroupBox>(object, form);
-    case otScrollBox:
-        return std::make_unique<TAuScrollBox>(object, form);
-    case otSplitter:
-        return std::make_unique<TAuSplitter>(object, form);
-    default:
-        return nullptr;
-    }
+void registerContainerControls(WidgetKindTable& table) {
+    table.add(otPanel, {.control = makeControl<TAuPanel>});
+    table.add(otTabNotebook, {.control = makeControl<TAuTabNotebook>});
+    table.add(otTabSheet, {.control = makeControl<TAuTabSheet>});
+    table.add(otGroupBox, {.control = makeControl<TAuGroupBox>});
+    table.add(otScrollBox, {.control = makeControl<TAuScrollBox>});
+    table.add(otSplitter, {.control = makeControl<TAuSplitter>});
 }
 
 } // namespace dovetrel

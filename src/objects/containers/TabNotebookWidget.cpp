@@ -174,6 +174,10 @@ void TAuTabNotebook::applyBlock() {
     setActivePageIndex(m_block.DefaultActivePageIndex);
 }
 
+QVariant TAuTabNotebook::changeValue() const {
+    return m_pages->currentIndex();
+}
+
 void TAuTabNotebook::childrenLoaded() {
     rebuildIcons();
     if (m_pages->count() > 1) {

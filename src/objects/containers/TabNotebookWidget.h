@@ -26,12 +26,14 @@ class TAuTabNotebook final : public ObjectControl {
     void childrenLoaded() override;
 
     QTabWidget* pageControl() const;
+    QVariant changeValue() const override;
     // Draws every sheet's icon into a tab icon of the notebook's icon size;
     // a sheet without an icon shows none. Also after the designer adds a sheet.
     void rebuildIcons();
     // The active page, kept in the block's DefaultActivePageIndex so that
     // it is saved and read by name. Setting it is no user's page change and
-    // raises nothing; an index outside the pages is ignored.
+    // raises nothing (an action's change raises it through modelChanged); an
+    // index outside the pages is ignored.
     int activePageIndex() const;
     void setActivePageIndex(int index);
 

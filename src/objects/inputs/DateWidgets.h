@@ -23,6 +23,7 @@ class AuDateTimePicker final : public InputControl<DateTimePickerBlock> {
   public:
     AuDateTimePicker(TAuObject& object, FormContext& form);
     QDateTimeEdit* edit() const { return m_edit; }
+    QVariant changeValue() const override { return m_edit->dateTime(); }
 
   protected:
     void showBlock() override;

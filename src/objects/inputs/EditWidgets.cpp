@@ -252,6 +252,10 @@ QSpinBox* AuSpinEdit::spinBox() const {
     return m_spin;
 }
 
+QVariant AuSpinEdit::changeValue() const {
+    return m_spin->value();
+}
+
 void AuSpinEdit::showBlock() {
     const SpinEditBlock& b = block();
     // Value shows the text; the case of digits needs no converting.

@@ -32,6 +32,7 @@ class AuEdit final : public InputControl<EditBlock> {
   public:
     AuEdit(TAuObject& object, FormContext& form);
     QLineEdit* lineEdit() const { return m_edit; }
+    QVariant changeValue() const override { return m_edit->text(); }
 
   protected:
     void showBlock() override;
@@ -44,6 +45,7 @@ class AuMaskEdit final : public InputControl<MaskEditBlock> {
   public:
     AuMaskEdit(TAuObject& object, FormContext& form);
     QLineEdit* lineEdit() const { return m_edit; }
+    QVariant changeValue() const override { return m_edit->text(); }
 
   protected:
     void showBlock() override;
@@ -57,6 +59,7 @@ class AuSpinEdit final : public InputControl<SpinEditBlock> {
   public:
     AuSpinEdit(TAuObject& object, FormContext& form);
     QSpinBox* spinBox() const;
+    QVariant changeValue() const override;
 
   protected:
     void showBlock() override;

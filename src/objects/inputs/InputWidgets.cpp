@@ -1,6 +1,5 @@
 #include "objects/inputs/InputWidgets.h"
 
-#include "objects/ControlFactories.h"
 #include "objects/QtMapping.h"
 #include "objects/inputs/ButtonWidgets.h"
 #include "objects/inputs/DateWidgets.h"
@@ -158,10 +157,6 @@ class MouseRelay final : public QObject {
     QPointF m_lastPlace;
 };
 
-template <class Control> ControlPtr make(TAuObject& object, FormContext& form) {
-    return std::make_unique<Control>(object, form);
-}
-
 } // namespace
 
 void InputControlBase::applyBlock() {
@@ -179,49 +174,26 @@ void InputControlBase::relayMouse(QWidget* outer, MouseEventSet set) {
     });
 }
 
-ControlPtr makeInputControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otStandardButton:
-        return make<AuStandardButton>(object, form);
-    case otEdit:
-        return make<AuEdit>(object, form);
-    case otCheckBox:
-        return make<AuCheckBox>(object, form);
-    case otRadioButton:
-        return make<AuRadioButton>(object, form);
-    case otListBox:
-        return make<AuListBox>(object, form);
-    case otComboBox:
-        return make<AuComboBox>(object, form);
-    case otMemo:
-        return make<AuMemo>(object, form);
-    case otMaskEdit:
-        return make<AuMaskEdit>(object, form);
-    case otSpinEdit:
-        return make<AuSpinEdit>(object, form);
-    case otDateTimePicker:
-        return make<AuDateTimePicker>(object, form);
-    case otRichText:
-        return make<AuRichText>(object, form);
-    case otTimer:
-        return make<AuTimer>(object, form);
-    case otScrollBar:
-        return make<AuScrollBar>(object, form);
-    case otTrackBar:
-        return make<AuTrackBar>(object, form);
-    case otProgressBar:
-        return make<AuProgressBar>(object, form);
-    case otMonthCalendar:
-        return make<AuMonthCalendar>(object, form);
-    case otColorBox:
-        return make<AuColorBox>(object, form);
-    case otListView:
-        return make<AuListView>(object, form);
-    case otTreeView:
-        return make<AuTreeView>(object, form);
-    default:
-        return nullptr;
-    }
+void registerInputControls(WidgetKindTable& table) {
+    table.add(otStandardButton, {.control = makeControl<AuStandardButton>});
+    table.add(otEdit, {.control = makeControl<AuEdit>});
+    table.add(otCheckBox, {.control = makeControl<AuCheckBox>});
+    table.add(otRadioButton, {.control = makeControl<AuRadioButton>});
+    table.add(otListBox, {.control = makeControl<AuListBox>});
+    table.add(otComboBox, {.control = makeControl<AuComboBox>});
+    table.add(otMemo, {.control = makeControl<AuMemo>});
+    table.add(otMaskEdit, {.control = makeControl<AuMaskEdit>});
+    table.add(otSpinEdit, {.control = makeControl<AuSpinEdit>});
+    table.add(otDateTimePicker, {.control = makeControl<AuDateTimePicker>});
+    table.add(otRichText, {.control = makeControl<AuRichText>});
+    table.add(otTimer, {.control = makeControl<AuTimer>});
+    table.add(otScrollBar, {.control = makeControl<AuScrollBar>});
+    table.add(otTrackBar, {.control = makeControl<AuTrackBar>});
+    table.add(otProgressBar, {.control = makeControl<AuProgressBar>});
+    table.add(otMonthCalendar, {.control = makeControl<AuMonthCalendar>});
+    table.add(otColorBox, {.control = makeControl<AuColorBox>});
+    table.add(otListView, {.control = makeControl<AuListView>});
+    table.add(otTreeView, {.control = makeControl<AuTreeView>});
 }
 
 } // namespace dovetrel

@@ -3,7 +3,7 @@
 // raised as changes, and the mouse relay of compound widgets.
 #pragma once
 
-#include "objects/ObjectControl.h"
+#include "objects/WidgetKindTable.h"
 
 #include <QFrame>
 #include <QObject>
@@ -76,5 +76,8 @@ template <class Block> class InputControl : public InputControlBase {
   protected:
     using InputControlBase::InputControlBase;
 };
+
+// The family's entries of the widgets' kind table.
+void registerInputControls(WidgetKindTable& table);
 
 } // namespace dovetrel

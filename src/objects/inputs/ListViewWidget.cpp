@@ -109,9 +109,9 @@ AuListView::AuListView(TAuObject& object, FormContext& form)
       m_reportView(new QTableView), m_model(new QStandardItemModel(m_stack)),
       m_selection(new QItemSelectionModel(m_model, m_stack)), m_delegate(new ViewDelegate(m_stack)) {
     setWidget(m_stack);
+    m_iconView->setModel(m_model);
+    m_iconView->setSelectionModel(m_selection);
     for (QAbstractItemView* view : std::array<QAbstractItemView*, 2>{m_iconView, m_reportView}) {
-        view->setModel(m_model);
-        view->setSelectionModel(m_selection);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setItemDelegate(m_delegate);
@@ -162,6 +162,14 @@ void AuListView::modelChanged() {
 void AuListView::showViewStyle(uint8_t style) {
     m_viewStyle = style;
     if (style == ListViewBlock::vsReport) {
+        // The report takes the model when it is first shown: setting the
+        // model of a table costs as much as the rest of the control, and
+        // most list views never show their report.
+        if (m_reportView->model() != m_model) {
+            m_reportView->setModel(m_model);
+            m_reportView->setSelectionModel(m_selection);
+            showColumns();
+        }
         m_stack->setCurrentWidget(m_reportView);
         return;
     }
@@ -232,17 +240,21 @@ void AuListView::rebuild() {
             cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         m_model->appendRow(row);
     }
+    m_shownItems = b.Items;
+    m_shownColumns = b.Columns;
+    m_built = true;
+    if (m_reportView->model() == m_model) showColumns();
+}
+
+void AuListView::showColumns() {
     QHeaderView* header = m_reportView->horizontalHeader();
-    for (size_t j = 0; j < b.Columns.size(); ++j) {
-        const ListColumnBlock& column = b.Columns[j];
+    for (size_t j = 0; j < m_shownColumns.size(); ++j) {
+        const ListColumnBlock& column = m_shownColumns[j];
         const int most = column.MaxWidth > 0 ? column.MaxWidth : INT_MAX;
         m_reportView->setColumnWidth(int(j), std::clamp(column.Width, std::min(column.MinWidth, most), most));
         header->setSectionResizeMode(int(j),
                                      column.AutoSize ? QHeaderView::Stretch : QHeaderView::Interactive);
     }
-    m_shownItems = b.Items;
-    m_shownColumns = b.Columns;
-    m_built = true;
 }
 
 // The first item flagged Selected is the selected one.

@@ -42,6 +42,7 @@ class AuListView final : public InputControl<ListViewBlock> {
     // The view of the current style.
     QAbstractItemView* view() const;
     QListView* iconView() const { return m_iconView; }
+    // The report takes the items once it has been shown.
     QTableView* reportView() const { return m_reportView; }
     // The entry of the image list that the item at `row` shows.
     QImage itemImage(int row) const;
@@ -51,6 +52,8 @@ class AuListView final : public InputControl<ListViewBlock> {
 
   private:
     void rebuild();
+    // The columns' widths and sizing in the report.
+    void showColumns();
     void showSelection();
     void showViewStyle(uint8_t style);
     int selectedRow() const;

@@ -3,6 +3,7 @@
 #include "objects/QtMapping.h"
 
 #include <QColorDialog>
+#include <QIconEngine>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <span>
@@ -150,13 +151,34 @@ class AuColorBox::RowHeight final : public QStyledItemDelegate {
     }
 };
 
-static QIcon swatch(TColor color, QSize size) {
-    QPixmap pixmap(size);
-    pixmap.fill(toQColor(color));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
-    return QIcon(pixmap);
+// A colour with a black outline, made at the size the box shows it when it
+// is first shown: a box holds some fifty entries, and a picture made for
+// each of them in advance would cost most of the form's start.
+class SwatchEngine final : public QIconEngine {
+  public:
+    explicit SwatchEngine(const QColor& color) : m_color(color) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap picture(size);
+        picture.fill(m_color);
+        QPainter painter(&picture);
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+        painter.end();
+        // The disabled and selected looks are derived as for any picture.
+        return mode == QIcon::Normal ? picture : QIcon(picture).pixmap(size, mode, state);
+    }
+    QIconEngine* clone() const override { return new SwatchEngine(m_color); }
+
+  private:
+    QColor m_color;
+};
+
+static QIcon swatch(TColor color) {
+    return QIcon(new SwatchEngine(toQColor(color)));
 }
 
 static QString hexName(TColor color) {
@@ -182,9 +204,10 @@ void AuColorBox::fill(uint8_t style) {
     m_box->clear();
     const bool pretty = style & ColorBoxBlock::cbPrettyNames;
     const auto add = [&](const NamedColor& c) {
-        m_box->addItem(QString::fromLatin1(pretty ? c.pretty : c.name), int(c.color));
+        m_box->addItem(swatch(c.color), QString::fromLatin1(pretty ? c.pretty : c.name), int(c.color));
     };
-    if (style & ColorBoxBlock::cbCustomColor) m_box->addItem(QStringLiteral("Custom..."), int(clBlack));
+    if (style & ColorBoxBlock::cbCustomColor)
+        m_box->addItem(swatch(clBlack), QStringLiteral("Custom..."), int(clBlack));
     if (style & ColorBoxBlock::cbIncludeNone) add(kNone);
     if (style & ColorBoxBlock::cbIncludeDefault) add(kDefault);
     if (style & ColorBoxBlock::cbStandardColors)
@@ -205,10 +228,10 @@ int AuColorBox::entryOf(TColor color) {
     if (custom) {
         // The custom entry holds any colour that has no entry of its own.
         m_box->setItemData(0, int(color));
-        m_box->setItemIcon(0, swatch(color, m_box->iconSize()));
+        m_box->setItemIcon(0, swatch(color));
         return 0;
     }
-    m_box->addItem(swatch(color, m_box->iconSize()), hexName(color), int(color));
+    m_box->addItem(swatch(color), hexName(color), int(color));
     return m_box->count() - 1;
 }
 
@@ -222,7 +245,7 @@ void AuColorBox::choose(int index) {
         }
         const TColor color = TColor(chosen.red() | chosen.green() << 8 | chosen.blue() << 16);
         m_box->setItemData(0, int(color));
-        m_box->setItemIcon(0, swatch(color, m_box->iconSize()));
+        m_box->setItemIcon(0, swatch(color));
     }
     b.Selected = colorAt(index);
     raise(ObjectEvent::Change);
@@ -238,10 +261,13 @@ void AuColorBox::showBlock() {
     const int side = std::max(1, b.ItemHeight - 4);
     m_box->setIconSize(QSize(side, side));
     fill(b.Style);
-    for (int i = 0; i < m_box->count(); ++i)
-        m_box->setItemIcon(i, swatch(colorAt(i), m_box->iconSize()));
     m_box->setCurrentIndex(entryOf(b.Selected));
     applyTabStop(m_box, b.TabStop);
+}
+
+QVariant AuColorBox::changeValue() const {
+    const int index = m_box->currentIndex();
+    return index < 0 ? QVariant(-1) : QVariant(uint(colorAt(index)));
 }
 
 } // namespace dovetrel

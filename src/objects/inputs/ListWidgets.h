@@ -46,6 +46,7 @@ class AuColorBox final : public InputControl<ColorBoxBlock> {
     QComboBox* comboBox() const { return m_box; }
     // The colour of an entry.
     TColor colorAt(int index) const;
+    QVariant changeValue() const override;
 
   protected:
     void showBlock() override;

@@ -103,4 +103,8 @@ void AuRichText::showBlock() {
     showCursor(m_edit, object());
 }
 
+QVariant AuMemo::changeValue() const {
+    return m_edit->toPlainText();
+}
+
 } // namespace dovetrel

@@ -13,6 +13,7 @@ class AuMemo final : public InputControl<MemoBlock> {
   public:
     AuMemo(TAuObject& object, FormContext& form);
     QPlainTextEdit* edit() const { return m_edit; }
+    QVariant changeValue() const override;
 
   protected:
     void showBlock() override;

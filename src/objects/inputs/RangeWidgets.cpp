@@ -233,4 +233,12 @@ void AuProgressBar::showBlock() {
     m_bar->update();
 }
 
+QVariant AuScrollBar::changeValue() const {
+    return m_bar->value();
+}
+
+QVariant AuTrackBar::changeValue() const {
+    return slider()->value();
+}
+
 } // namespace dovetrel

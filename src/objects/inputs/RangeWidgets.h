@@ -15,6 +15,7 @@ class AuScrollBar final : public InputControl<ScrollBarBlock> {
   public:
     AuScrollBar(TAuObject& object, FormContext& form);
     QScrollBar* scrollBar() const { return m_bar; }
+    QVariant changeValue() const override;
 
   protected:
     void showBlock() override;
@@ -27,6 +28,7 @@ class AuTrackBar final : public InputControl<TrackBarBlock> {
   public:
     AuTrackBar(TAuObject& object, FormContext& form);
     QSlider* slider() const;
+    QVariant changeValue() const override;
 
   protected:
     void showBlock() override;

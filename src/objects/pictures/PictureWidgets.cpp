@@ -1,6 +1,6 @@
 // The controls of the picture, text and button kinds. Each shows its
 // object's block through the kind's widget and routes the mouse to the form.
-#include "objects/ControlFactories.h"
+#include "objects/pictures/PictureWidgets.h"
 
 #include "objects/pictures/BevelWidget.h"
 #include "objects/pictures/ImageBlock.h"
@@ -64,25 +64,20 @@ template <class Block, class Widget> ControlPtr makeBlockControl(TAuObject& obje
     });
 }
 
+ControlPtr makeImageControl(TAuObject& object, FormContext& form) {
+    return withBlock<ImageBlock>(object, [&](ImageBlock& block) -> ControlPtr {
+        return std::make_unique<ImageControl>(object, form, block);
+    });
+}
+
 } // namespace
 
-ControlPtr makePictureControl(TAuObject& object, FormContext& form) {
-    switch (object.ObjectType) {
-    case otImage:
-        return withBlock<ImageBlock>(object, [&](ImageBlock& block) -> ControlPtr {
-            return std::make_unique<ImageControl>(object, form, block);
-        });
-    case otImageButton:
-        return makeBlockControl<ImageButtonBlock, TAuImageButton>(object, form);
-    case otSimpleText:
-        return makeBlockControl<SimpleTextBlock, TAuSimpleText>(object, form);
-    case otMultilineText:
-        return makeBlockControl<MultilineTextBlock, TAuMultilineText>(object, form);
-    case otBevel:
-        return makeBlockControl<BevelBlock, TAuBevel>(object, form);
-    default:
-        return nullptr;
-    }
+void registerPictureControls(WidgetKindTable& table) {
+    table.add(otImage, {.control = makeImageControl});
+    table.add(otImageButton, {.control = makeBlockControl<ImageButtonBlock, TAuImageButton>});
+    table.add(otSimpleText, {.control = makeBlockControl<SimpleTextBlock, TAuSimpleText>});
+    table.add(otMultilineText, {.control = makeBlockControl<MultilineTextBlock, TAuMultilineText>});
+    table.add(otBevel, {.control = makeBlockControl<BevelBlock, TAuBevel>});
 }
 
 } // namespace dovetrel

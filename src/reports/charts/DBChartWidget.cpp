@@ -594,9 +594,17 @@ void AuDBChart::placeFoot() {
     m_foot->setPos((box.width() - text.width()) / 2, box.height() - text.height() - kFootMargin);
 }
 
+namespace {
+
 ControlPtr makeChartControl(TAuObject& object, FormContext& form) {
-    if (object.ObjectType != otDBChart || !dynamic_cast<DBChartBlock*>(object.Block.get())) return nullptr;
+    if (!dynamic_cast<DBChartBlock*>(object.Block.get())) return nullptr;
     return std::make_unique<AuDBChart>(object, form);
+}
+
+} // namespace
+
+void registerChartControls(WidgetKindTable& table) {
+    table.add(otDBChart, {.control = makeChartControl});
 }
 
 } // namespace dovetrel

@@ -5,7 +5,7 @@
 
 #include "actions/ControlViews.h"
 #include "data/engine/Dataset.h"
-#include "objects/ControlFactories.h"
+#include "objects/WidgetKindTable.h"
 #include "reports/charts/ChartData.h"
 
 #include <QPointer>
@@ -75,5 +75,8 @@ class AuDBChart final : public ObjectControl, public ChartView, private data::Da
     int32_t m_seriesIndex = -1;
     int32_t m_valueIndex = -1;
 };
+
+// The family's entries of the widgets' kind table.
+void registerChartControls(WidgetKindTable& table);
 
 } // namespace dovetrel

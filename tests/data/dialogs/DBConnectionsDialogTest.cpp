@@ -4,6 +4,7 @@
 // choosing and creating files through the host, and "Data Link Properties".
 #include "data/dialogs/DBConnectionsDialog.h"
 #include "data/EngineTestSupport.h"
+#include "data/dialogs/DataLinkPropertiesDialog.h"
 #include "data/engine/ConnectionString.h"
 #include "support/GuiApp.h"
 #include "support/TestHost.h"

@@ -313,7 +313,7 @@ TEST(InputBlocks, CutBlocksAreReportedByTheInnermostRoutine) {
     const qsizetype column = test::subBlockBytes(view.Columns[0]).size();
     StderrMessageSink err;
     StreamWriter firstItem(err);
-    ASSERT_TRUE(WriteListItem(firstItem, view.Items[0]));
+    ASSERT_TRUE(WriteRecord(firstItem, view.Items[0]));
     const qsizetype secondItem = columns + 4 + 2 * column + 4 + firstItem.data().size();
 
     TreeViewBlock tree = sampleTree();
