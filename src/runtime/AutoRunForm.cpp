@@ -2,9 +2,6 @@
 
 #include "actions/EngineKindTable.h"
 #include "actions/RunContext.h"
-#include "data/objects/DBControlBlocks.h"
-#include "data/objects/DBGridBlock.h"
-#include "data/objects/DBListBlocks.h"
 #include "data/objects/DatasetControl.h"
 #include "data/widgets/DataControls.h"
 #include "model/ObjectRecord.h"
@@ -36,49 +33,6 @@ namespace {
 
 constexpr int kTimerMs = 10;
 constexpr int kFadeStepMs = 25;
-
-// The dataset paths a data-bound kind's block names: its data set and, for
-// the lookup kinds, its list.
-template <class B> std::pair<QString, QString> boundNames(const TAuObject& object, bool list = false) {
-    const auto* k = dynamic_cast<const B*>(object.Block.get());
-    if (!k) return {};
-    if constexpr (requires { k->ListDataSetName; })
-        if (list) return {k->DataSetName, k->ListDataSetName};
-    return {k->DataSetName, QString()};
-}
-
-std::optional<std::pair<QString, QString>> dataSetNames(const TAuObject& object) {
-    switch (object.ObjectType) {
-    case otDBNavigator:
-        return boundNames<DBNavigatorBlock>(object);
-    case otDBGrid:
-        return boundNames<DBGridBlock>(object);
-    case otDBText:
-        return boundNames<DBTextBlock>(object);
-    case otDBEdit:
-        return boundNames<DBEditBlock>(object);
-    case otDBMemo:
-        return boundNames<DBMemoBlock>(object);
-    case otDBListBox:
-        return boundNames<DBListBoxBlock>(object);
-    case otDBComboBox:
-        return boundNames<DBComboBoxBlock>(object);
-    case otDBRadioGroup:
-        return boundNames<DBRadioGroupBlock>(object);
-    case otDBCheckBox:
-        return boundNames<DBCheckBoxBlock>(object);
-    case otDBRichText:
-        return boundNames<DBRichTextBlock>(object);
-    case otDBImage:
-        return boundNames<DBImageBlock>(object);
-    case otDBLookupListBox:
-        return boundNames<DBLookupListBoxBlock>(object, true);
-    case otDBLookupComboBox:
-        return boundNames<DBLookupComboBoxBlock>(object, true);
-    default:
-        return std::nullopt;
-    }
-}
 
 Qt::Alignment panelAlignment(uint8_t alignment) {
     switch (alignment) {
@@ -534,7 +488,7 @@ data::DatasetObject& TAutoRunForm::datasetControl(TAuObject& object, const data:
 }
 
 void TAutoRunForm::bindDataControls(TAuObject& object) {
-    if (const auto names = dataSetNames(object); names && object.Control) {
+    if (const auto names = BoundDataSetNames(object); names && object.Control) {
         const auto datasetOf = [this](const QString& path) -> data::Dataset* {
             TAuObject* source = m_session.findObject(path);
             data::DatasetObject* dataset = source ? data::datasetObjectOf(*source) : nullptr;
@@ -556,7 +510,7 @@ void TAutoRunForm::bindDataControls(TAuObject& object) {
 }
 
 void TAutoRunForm::releaseDataControls(TAuObject& object) {
-    if (dataSetNames(object) && object.Control) bindDataControl(*controlOf(object), nullptr, nullptr);
+    if (BoundDataSetNames(object) && object.Control) bindDataControl(*controlOf(object), nullptr, nullptr);
     for (const auto& child : object.Objects)
         releaseDataControls(*child);
 }

@@ -1,16 +1,16 @@
 #include "runtime/FormSession.h"
 
 #include "actions/Dispatcher.h"
+#include "actions/EngineKindTable.h"
 #include "actions/RunContext.h"
 #include "actions/ValueSources.h"
 #include "data/engine/LiveDataSet.h"
+#include "data/objects/DataBlocks.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
 #include "model/StreamPrimitives.h"
-#include "objects/inputs/ButtonBlocks.h"
 #include "objects/inputs/ListViewBlock.h"
-#include "objects/inputs/MemoBlocks.h"
 #include "objects/inputs/TreeViewBlock.h"
 
 namespace dovetrel {
@@ -58,17 +58,6 @@ void clearSelection(std::vector<TreeNodeData>& nodes) {
         node.Item.Selected = false;
         clearSelection(node.Nodes);
     }
-}
-
-bool isDatasetKind(TObjectType kind) {
-    return kind == otDBQuery || kind == otDBTable;
-}
-
-template <class B> QString checkedText(const TAuObject& object) {
-    const auto* k = dynamic_cast<const B*>(object.Block.get());
-    if (!k) return {};
-    if (k->Checked) return k->CheckedValue.isEmpty() ? QStringLiteral("true") : k->CheckedValue;
-    return k->UncheckedValue.isEmpty() ? QStringLiteral("false") : k->UncheckedValue;
 }
 
 // Holds a dataset object's dataset where no window gives it a control.
@@ -428,41 +417,14 @@ data::SqlParamValue FormSession::sqlParamValue(const TSQLParam& param) {
     using data::SqlParamValue;
     TAuObject* source = findObject(param.ObjectName);
     if (!source) return {SqlParamValue::ObjectNotFound, {}};
-    const auto valueOf = [&](const QString& property) -> SqlParamValue {
-        TAuValue value;
-        if (!GetAuObjectValue(this, param.ObjectName, property, value)) return {SqlParamValue::Ok, {}};
-        return {SqlParamValue::Ok, value.StringValue};
-    };
-    switch (source->ObjectType) {
-    case otEdit:
-    case otMaskEdit:
-        return valueOf(QStringLiteral("[Text]"));
-    case otCheckBox:
-        return {SqlParamValue::Ok, checkedText<CheckBoxBlock>(*source)};
-    case otRadioButton:
-        return {SqlParamValue::Ok, checkedText<RadioButtonBlock>(*source)};
-    case otListBox:
-    case otComboBox:
-        return valueOf(QStringLiteral("[Value]"));
-    case otMemo: {
-        QString text;
-        if (const auto* memo = dynamic_cast<const MemoBlock*>(source->Block.get()))
-            for (const QString& line : memo->Lines)
-                text += line + QStringLiteral("\r\n");
-        return {SqlParamValue::Ok, text};
-    }
-    case otSpinEdit:
-        return valueOf(QStringLiteral("[AsString]"));
-    case otDateTimePicker:
-        return valueOf(QStringLiteral("[FormatString]"));
-    case otDBQuery:
-    case otDBTable:
+    if (isDatasetKind(source->ObjectType)) {
         if (data::DatasetObject* object = data::datasetObjectOf(*source))
             return data::DatasetParamValue(*object, param.FieldName);
         return {SqlParamValue::DatasetNotActive, {}};
-    default:
-        return {SqlParamValue::NotAParameter, {}};
     }
+    const auto text = engineKind(source->ObjectType).paramText;
+    if (!text) return {SqlParamValue::NotAParameter, {}};
+    return {SqlParamValue::Ok, text(this, *source)};
 }
 
 } // namespace dovetrel

@@ -158,7 +158,8 @@ class FormSession final : public QObject, public ActionForm, public FormControls
     void runDatasetList(const TAuActions& list);
     void closeDatasets();
     data::DatasetObject& datasetOf(TAuObject& object);
-    // What a parameter's source object yields, by its kind.
+    // What a parameter's source object yields: a dataset its field's value,
+    // other kinds the text their engine part gives.
     data::SqlParamValue sqlParamValue(const TSQLParam& param);
 
     void refreshObjects(TAuObject& object);

@@ -2,6 +2,7 @@
 
 #include "data/engine/DefinitionLists.h"
 #include "data/engine/LiveDataSet.h"
+#include "data/objects/DataBlocks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ void FieldFormatsForm::showOwnEntry(const TFieldFormat& entry, bool) {
 }
 
 bool EditFieldFormats(TAuObject& object, MessageSink& messages, QWidget* parent) {
-    if ((object.ObjectType != otDBQuery && object.ObjectType != otDBTable) || !object.Block) return false;
+    if (!isDatasetKind(object.ObjectType) || !object.Block) return false;
     FieldFormatsForm form(object, messages, parent);
     return form.exec() == QDialog::Accepted && form.changed();
 }

@@ -1,6 +1,7 @@
 #include "data/dialogs/SQLParamsDialog.h"
 
 #include "data/engine/DefinitionLists.h"
+#include "data/objects/DataBlocks.h"
 #include "model/ObjectRecord.h"
 
 #include <QLabel>
@@ -81,7 +82,7 @@ bool SQLParamsForm::deleteConfirmed(const TSQLParam& entry) {
 bool SQLParamsForm::objectIsDataset(const QString& path) const {
     TAuObject* root = FormRootOf(m_query.object());
     const TAuObject* object = root && !path.isEmpty() ? GetAuObjectFromName(*root, path) : nullptr;
-    return object && (object->ObjectType == otDBQuery || object->ObjectType == otDBTable);
+    return object && isDatasetKind(object->ObjectType);
 }
 
 bool SQLParamsForm::fieldNames(QStringList& names) {
