@@ -57,6 +57,7 @@ Accepts acceptsOfStored(StoredKind kind) {
     case StoredKind::Boolean:
         return Accepts::Boolean;
     case StoredKind::Double:
+    case StoredKind::Extended:
     case StoredKind::DateTime:
         return Accepts::Number;
     case StoredKind::Font:
@@ -97,6 +98,9 @@ bool readStored(const PropertyRow& row, void* field, TAuValue& out) {
         break;
     case StoredKind::Double:
         out = TAuValue::number(f.as<double>(), vidFloat);
+        break;
+    case StoredKind::Extended:
+        out = TAuValue::number(f.as<TExtended>().toDouble(), vidFloat);
         break;
     case StoredKind::DateTime:
         out = TAuValue::number(f.as<double>(), vidDateTime);
@@ -163,6 +167,9 @@ void writeStored(const PropertyRow& row, void* field, const TAuValue& v) {
     case StoredKind::Double:
     case StoredKind::DateTime:
         f.as<double>() = numberOf(v);
+        break;
+    case StoredKind::Extended:
+        f.as<TExtended>() = TExtended::fromDouble(numberOf(v));
         break;
     case StoredKind::Font:
         f.as<TFontData>() = v.FontValue;

@@ -28,6 +28,11 @@ class BinaryWriter final : public RecordVisitor {
     void boolean(const char*, bool& v) override { m_s.writeBool(v); }
     void color(const char*, TColor& v) override { m_s.writeI32(v); }
     void f64(const char*, double& v) override { m_s.writeF64(v); }
+    void extended(const char*, TExtended& v) override {
+        m_s.writeU32(v.MantissaLow);
+        m_s.writeU32(v.MantissaHigh);
+        m_s.writeI16(v.SignExponent);
+    }
     void dateTime(const char*, double& v) override { m_s.writeF64(v); }
     void string(const char*, QString& v) override {
         if (m_stringRoutine) {
@@ -100,6 +105,11 @@ class BinaryReader final : public RecordVisitor {
     void boolean(const char*, bool& v) override { v = m_s.readBool(); }
     void color(const char*, TColor& v) override { v = m_s.readI32(); }
     void f64(const char*, double& v) override { v = m_s.readF64(); }
+    void extended(const char*, TExtended& v) override {
+        v.MantissaLow = m_s.readU32();
+        v.MantissaHigh = m_s.readU32();
+        v.SignExponent = m_s.readI16();
+    }
     void dateTime(const char*, double& v) override { v = m_s.readF64(); }
     void string(const char*, QString& v) override {
         if (m_stringRoutine)

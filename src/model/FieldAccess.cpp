@@ -24,6 +24,7 @@ class FieldLocator final : public FieldVisitor {
     void boolean(const char* name, bool& v) override { match(name, &v, StoredKind::Boolean); }
     void color(const char* name, TColor& v) override { match(name, &v, StoredKind::Color); }
     void f64(const char* name, double& v) override { match(name, &v, StoredKind::Double); }
+    void extended(const char* name, TExtended& v) override { match(name, &v, StoredKind::Extended); }
     void dateTime(const char* name, double& v) override { match(name, &v, StoredKind::DateTime); }
     void string(const char* name, QString& v) override { match(name, &v, StoredKind::String); }
     void lines(const char* name, QStringList& v) override { match(name, &v, StoredKind::Lines); }

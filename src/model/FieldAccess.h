@@ -24,6 +24,7 @@ enum class StoredKind : uint8_t {
     Color,
     Boolean,
     Double,
+    Extended,
     DateTime,
     Font,
     Picture,

@@ -5,6 +5,7 @@
 // code, because a reader has already read what the condition depends on.
 #pragma once
 
+#include "model/Extended.h"
 #include "model/Records.h"
 
 #include <QString>
@@ -50,6 +51,9 @@ class FieldVisitor {
     virtual void boolean(const char* name, bool& value) = 0;
     virtual void color(const char* name, TColor& value) = 0;
     virtual void f64(const char* name, double& value) = 0;
+    // A 10-byte extended float: low and high mantissa words, then the
+    // sign and exponent.
+    virtual void extended(const char* name, TExtended& value) = 0;
     // A date-time: days since 30 December 1899 as an 8-byte double.
     virtual void dateTime(const char* name, double& value) = 0;
     virtual void string(const char* name, QString& value) = 0;

@@ -8,6 +8,7 @@
 #include "model/StreamPrimitives.h"
 #include "model/json/JsonCodec.h"
 #include "objects/containers/PanelBlock.h"
+#include "reports/objects/ReportBlock.h"
 #include "support/BlockFixtures.h"
 #include "support/TestSupport.h"
 
@@ -761,4 +762,70 @@ TEST(JsonValues, ColoursAndDoublesSurviveJsonText) {
         const double back = json::doubleFrom(text.value(QStringLiteral("v")), QString());
         EXPECT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(d)) << d;
     }
+}
+
+TEST(JsonValues, ExtendedFloatsAreNumbersOrShortestDecimalsAndComeBackBitForBit) {
+    const struct {
+        const char* what;
+        TExtended value;
+        QJsonValue json;
+    } cases[] = {
+        {"a page length", TExtended::fromDouble(297), 297},
+        {"zero", TExtended::fromDouble(0), 0},
+        {"negative zero", TExtended::fromDouble(-0.0), QStringLiteral("-0")},
+        {"a third", {0xAAAAAAAB, 0xAAAAAAAA, 0x3FFD}, QStringLiteral("0.33333333333333333334")},
+        {"297 mm in inches", {0xB162C58B, 0xBB162C58, 0x4002}, QStringLiteral("11.6929133858267716535")},
+        {"the extended nearest 0.1", {0xCCCCCCCD, 0xCCCCCCCC, 0x3FFB}, QStringLiteral("0.1")},
+        {"a NaN payload",
+         {1, 0xC0000000, 0x7FFF},
+         QJsonObject{{"MantissaLow", 1}, {"MantissaHigh", 3221225472.0}, {"SignExponent", 32767}}},
+        {"a clear integer bit",
+         {0, 0x40000000, 0x3FFF},
+         QJsonObject{{"MantissaLow", 0}, {"MantissaHigh", 1073741824}, {"SignExponent", 16383}}},
+        {"minus infinity", TExtended::fromDouble(-std::numeric_limits<double>::infinity()),
+         QJsonObject{{"MantissaLow", 0}, {"MantissaHigh", 2147483648.0}, {"SignExponent", -1}}},
+    };
+    for (const auto& c : cases) {
+        const QJsonObject text = throughText(QJsonObject{{QStringLiteral("v"), json::extendedJson(c.value)}});
+        EXPECT_EQ(text.value(QStringLiteral("v")), c.json) << c.what;
+        EXPECT_EQ(json::extendedFrom(text.value(QStringLiteral("v")), QString()), c.value) << c.what;
+    }
+
+    const struct {
+        QJsonValue json;
+        const char* error;
+    } refused[] = {
+        {QStringLiteral("inf"), "v: expected a decimal number"},
+        {QStringLiteral(" 1"), "v: expected a decimal number"},
+        {QStringLiteral("0x1p3"), "v: expected a decimal number"},
+        {QStringLiteral("1e99999"), "v: expected a decimal number"},
+        {true, "v: expected a number"},
+        {QJsonObject{{"MantissaLow", 0}, {"MantissaHigh", 0}}, "v.SignExponent: missing"},
+    };
+    for (const auto& r : refused) {
+        try {
+            json::extendedFrom(r.json, QStringLiteral("v"));
+            ADD_FAILURE() << r.error;
+        } catch (const json::JsonFailure& failure) {
+            EXPECT_EQ(failure.message, QLatin1String(r.error));
+        }
+    }
+}
+
+TEST(JsonValues, AReportsPageValuesAreNumbersThatGiveBackTheSameBlock) {
+    ReportBlock report;
+    test::fillNonDefault(report);
+    report.Length = TExtended::fromDouble(297);
+    report.Width = {0xB162C58B, 0xBB162C58, 0x4002};
+    report.TopMargin = {1, 0xC0000000, 0x7FFF};
+    const QJsonObject json = throughText(ObjectBlockToJson(report));
+    EXPECT_EQ(json.value(QStringLiteral("Length")), QJsonValue(297));
+    EXPECT_EQ(json.value(QStringLiteral("Width")), QJsonValue(QStringLiteral("11.6929133858267716535")));
+    EXPECT_TRUE(json.value(QStringLiteral("TopMargin")).isObject());
+    EXPECT_FALSE(json.contains(QStringLiteral("Length.MantissaLow")));
+
+    ReportBlock back;
+    QString error;
+    ASSERT_TRUE(ObjectBlockFromJson(json, back, error)) << error.toStdString();
+    EXPECT_EQ(test::hex(test::blockBytes(back)), test::hex(test::blockBytes(report)));
 }

@@ -141,7 +141,7 @@ TEST(ReportBlocks, ExtendedFloatsConvertBothWays) {
     EXPECT_TRUE(std::isnan(TExtended{1, 0xC0000000, 0x7FFF}.toDouble()));
 }
 
-TEST(ReportBlocks, AReportBlockOfVersionZeroHasNoLeadingOrientation) {
+TEST(ReportBlocks, AReportBlockOfVersionZeroWritesItsOneOrientationInBothPlaces) {
     ReportBlock written;
     test::fillNonDefault(written);
     written.LeadingOrientation = ReportOrientation::poLandscape;
@@ -155,10 +155,10 @@ TEST(ReportBlocks, AReportBlockOfVersionZeroHasNoLeadingOrientation) {
     const ReadResult r = readInto(read, v0);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.messages.isEmpty());
-    EXPECT_EQ(read.LeadingOrientation, ReportOrientation::poPortrait);
+    EXPECT_EQ(read.LeadingOrientation, ReportOrientation::poLandscape);
     EXPECT_EQ(read.Orientation, ReportOrientation::poLandscape);
-    read.LeadingOrientation = written.LeadingOrientation;
-    EXPECT_EQ(test::blockBytes(read), test::blockBytes(written));
+    // Saved as the current version, both copies say landscape.
+    EXPECT_EQ(test::hex(test::blockBytes(read)), test::hex(test::blockBytes(written)));
 }
 
 TEST(ReportBlocks, TheLaterOrientationDecides) {

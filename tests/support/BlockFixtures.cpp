@@ -25,6 +25,7 @@ class Filler final : public FieldVisitor {
     void boolean(const char*, bool& v) override { v = !v; }
     void color(const char*, TColor& v) override { v = 0x00102030 + next(); }
     void f64(const char*, double& v) override { v = next() + 0.25; }
+    void extended(const char*, TExtended& v) override { v = TExtended::fromDouble(next() + 0.125); }
     void dateTime(const char*, double& v) override { v = 45000.5 + next(); }
     void string(const char*, QString& v) override { v = QStringLiteral("s%1 \u00e9").arg(next()); }
     void lines(const char*, QStringList& v) override {

@@ -118,6 +118,7 @@ class FieldWriter final : public RecordVisitor {
     void boolean(const char* name, bool& v) override { put(name, v); }
     void color(const char* name, TColor& v) override { put(name, colorJson(v)); }
     void f64(const char* name, double& v) override { put(name, doubleJson(v)); }
+    void extended(const char* name, TExtended& v) override { put(name, extendedJson(v)); }
     void dateTime(const char* name, double& v) override { put(name, doubleJson(v)); }
     void string(const char* name, QString& v) override { put(name, v); }
     void lines(const char* name, QStringList& v) override { put(name, linesJson(v)); }
@@ -242,6 +243,10 @@ class FieldReader final : public RecordVisitor {
     void f64(const char* name, double& v) override {
         const auto [j, p] = next(name);
         v = doubleFrom(j, p);
+    }
+    void extended(const char* name, TExtended& v) override {
+        const auto [j, p] = next(name);
+        v = extendedFrom(j, p);
     }
     void dateTime(const char* name, double& v) override { f64(name, v); }
     void string(const char* name, QString& v) override {
@@ -579,6 +584,40 @@ double doubleFrom(const QJsonValue& v, const QString& path) {
         }
     }
     fail(path, QStringLiteral("expected a number"));
+}
+
+QJsonValue extendedJson(const TExtended& value) {
+    // A value a double holds exactly is a plain number; a finer one is its
+    // shortest decimal as text, since JSON numbers are read as doubles.
+    const double d = value.toDouble();
+    if (std::isfinite(d) && !(d == 0 && std::signbit(d)) && TExtended::fromDouble(d) == value) return d;
+    const QString decimal = value.shortestDecimal();
+    if (!decimal.isEmpty()) return decimal;
+    // No decimal gives these bits back (NaN payloads, unnormal patterns).
+    return QJsonObject{{QStringLiteral("MantissaLow"), intJson(value.MantissaLow)},
+                       {QStringLiteral("MantissaHigh"), intJson(value.MantissaHigh)},
+                       {QStringLiteral("SignExponent"), intJson(value.SignExponent)}};
+}
+
+TExtended extendedFrom(const QJsonValue& v, const QString& path) {
+    if (v.isDouble()) return TExtended::fromDouble(v.toDouble());
+    if (v.isString()) {
+        if (const std::optional<TExtended> value = TExtended::fromDecimal(v.toString())) return *value;
+        fail(path, QStringLiteral("expected a decimal number"));
+    }
+    if (!v.isObject()) fail(path, QStringLiteral("expected a number"));
+    ObjectIn in(v, path);
+    TExtended value;
+    const auto word = [&](const char* key, qint64 min, qint64 max) {
+        const QString name = QLatin1String(key);
+        return intFrom(in.take(name), in.path(name), min, max);
+    };
+    value.MantissaLow = uint32_t(word("MantissaLow", 0, std::numeric_limits<uint32_t>::max()));
+    value.MantissaHigh = uint32_t(word("MantissaHigh", 0, std::numeric_limits<uint32_t>::max()));
+    value.SignExponent = int16_t(
+        word("SignExponent", std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    in.finish();
+    return value;
 }
 
 QString stringFrom(const QJsonValue& v, const QString& path) {

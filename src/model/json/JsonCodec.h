@@ -82,6 +82,11 @@ QJsonValue colorJson(TColor value);
 TColor colorFrom(const QJsonValue& v, const QString& path);
 QJsonValue doubleJson(double value);
 double doubleFrom(const QJsonValue& v, const QString& path);
+// A 10-byte float: a number when a double holds it exactly, else the
+// shortest decimal text that reads back to the same bits, else its three
+// stored words. All three forms are read.
+QJsonValue extendedJson(const TExtended& value);
+TExtended extendedFrom(const QJsonValue& v, const QString& path);
 QString stringFrom(const QJsonValue& v, const QString& path);
 QJsonValue bytesJson(const QByteArray& value);
 QByteArray bytesFrom(const QJsonValue& v, const QString& path);

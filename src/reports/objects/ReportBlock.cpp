@@ -81,17 +81,20 @@ void ReportBlock::fields(FieldVisitor& v) {
     v.font("Font", Font);
     visitFrame(v, Frame);
     v.u8("Options", Options);
-    visitExtended<"BottomMargin">(v, BottomMargin);
+    v.extended("BottomMargin", BottomMargin);
     v.i32("Columns", Columns);
-    visitExtended<"ColumnSpace">(v, ColumnSpace);
-    visitExtended<"LeftMargin">(v, LeftMargin);
-    visitExtended<"Length">(v, Length);
+    v.extended("ColumnSpace", ColumnSpace);
+    v.extended("LeftMargin", LeftMargin);
+    v.extended("Length", Length);
     v.u8("Orientation", Orientation, &ReportOrientation::names);
+    // A block from before the leading copy has one orientation; written
+    // again, both copies carry it.
+    if (!v.since(1)) LeadingOrientation = Orientation;
     v.u8("PaperSize", PaperSize, &ReportPaperSize::names);
-    visitExtended<"RightMargin">(v, RightMargin);
+    v.extended("RightMargin", RightMargin);
     v.boolean("Ruler", Ruler);
-    visitExtended<"TopMargin">(v, TopMargin);
-    visitExtended<"Width">(v, Width);
+    v.extended("TopMargin", TopMargin);
+    v.extended("Width", Width);
     v.boolean("PrintIfEmpty", PrintIfEmpty);
     v.string("ReportTitle", ReportTitle);
     v.boolean("ShowProgress", ShowProgress);
