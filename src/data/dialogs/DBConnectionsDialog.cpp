@@ -2,6 +2,7 @@
 
 #include "actions/Dispatcher.h"
 #include "data/dialogs/DataLinkPropertiesDialog.h"
+#include "data/dialogs/DatabaseToolsDialogs.h"
 #include "data/dialogs/DefinitionDialogs.h"
 #include "data/engine/ConnectionString.h"
 #include "model/Messages.h"
@@ -335,7 +336,7 @@ void DBConnectionsForm::showSelected() {
     m_disconnect->setEnabled(connected);
     m_delete->setEnabled(c != nullptr);
     m_clear->setEnabled(!m_connections.empty());
-    m_tables->setEnabled(c && (m_context.openTables || !connected));
+    m_tables->setEnabled(c != nullptr);
 }
 
 template <class F> void DBConnectionsForm::edit(F&& change) {
@@ -440,7 +441,10 @@ void DBConnectionsForm::tables() {
                     QStringLiteral("The connection is not connected."), MessageIcon::Information);
         return;
     }
-    if (m_context.openTables) m_context.openTables(*c);
+    if (m_context.openTables)
+        m_context.openTables(*c);
+    else
+        EditDBTables(*c, m_messages, this);
 }
 
 void DBConnectionsForm::selectSetting() {

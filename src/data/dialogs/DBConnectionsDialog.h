@@ -29,8 +29,8 @@ struct DBConnectionsContext {
     // Whether dataset objects use the connection, asked before it closes or
     // goes; unset: whether datasets are attached to it now.
     std::function<bool(const DBConnection&)> hasDatasets;
-    // Opens the table tools on a connected connection; unset, "Tables..."
-    // is disabled while the selected connection is connected.
+    // Opens the table tools on a connected connection; unset, the database
+    // tools dialogs.
     std::function<void(DBConnection&)> openTables;
     // File dialogs and the desktop's handler for a new data link file; unset:
     // a desktop host of the dialog's own.

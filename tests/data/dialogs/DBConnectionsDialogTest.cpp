@@ -350,7 +350,7 @@ TEST_F(DBConnectionsDialog, TablesNeedAConnectedConnection) {
         click(f.tablesButton());
         EXPECT_EQ(sink.messages, QStringList{"Information: The connection is not connected."});
         click(f.connectButton());
-        EXPECT_FALSE(f.tablesButton()->isEnabled()) << "no table tools to open";
+        EXPECT_TRUE(f.tablesButton()->isEnabled()) << "the database tools open";
         click(f.disconnectButton());
     }
     QStringList opened;
