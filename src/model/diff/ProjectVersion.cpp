@@ -17,12 +17,22 @@ constexpr qsizetype kLongValue = 240;
 } // namespace
 
 QStringList identities(const QStringList& names) {
+    // A counted identity never takes a name that is there as it is.
+    QSet<QString> taken(names.cbegin(), names.cend());
     QHash<QString, int> seen;
     QStringList result;
     result.reserve(names.size());
     for (const QString& name : names) {
-        const int n = ++seen[name];
-        result << (n == 1 ? name : name + u'#' + QString::number(n));
+        int n = ++seen[name];
+        if (n == 1) {
+            result << name;
+            continue;
+        }
+        QString counted = name + u'#' + QString::number(n);
+        while (taken.contains(counted))
+            counted = name + u'#' + QString::number(++n);
+        taken.insert(counted);
+        result << counted;
     }
     return result;
 }

@@ -68,6 +68,13 @@ TEST_F(ProjectDiffTest, EachKindOfChangeByPath) {
                    QStringLiteral("Edit1"));
          },
          {"added object Form1/Panel1/Edit1#2"}},
+        {"names that look counted",
+         [](Draft& d) {
+             TAuObject& panel = d.object(QStringLiteral("Form1"), QStringLiteral("Panel1"));
+             d.add(panel, otEdit, QStringLiteral("Edit1#2"));
+             d.add(panel, otEdit, QStringLiteral("Edit1"));
+         },
+         {"added object Form1/Panel1/Edit1#2", "added object Form1/Panel1/Edit1#3"}},
         {"object removed",
          [](Draft& d) { d.object(QStringLiteral("Form1"), QStringLiteral("Panel1")).takeChild(0); },
          {"removed object Form1/Panel1/Edit1"}},
