@@ -7,11 +7,12 @@
 // index saves.
 #include "actions/ActionHost.h"
 #include "actions/FormCommands.h"
-#include "actions/RecordsForm.h"
+#include "actions/RunContext.h"
 #include "actions/ValueCommands.h"
 #include "model/KindTable.h"
 #include "model/ObjectRecord.h"
 #include "objects/pictures/SimpleTextBlocks.h"
+#include "runtime/FormSession.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,15 +48,16 @@ class QuietHost final : public ActionHost {
 // The same form without the index: every name walks the tree.
 class TreeWalkForm final : public ActionForm {
   public:
-    TreeWalkForm(TAuObject& root, ActionHost& host) : m_root(root), m_host(host) {}
+    TreeWalkForm(TAuObject& root, RunContext& run) : m_root(root), m_run(run) {}
     TAuObject* findObject(const QString& path) override { return GetAuObjectFromName(m_root, path); }
     ActionForm* mainForm() override { return this; }
     ActionForm* parentForm() override { return nullptr; }
-    ActionHost& host() override { return m_host; }
+    ActionHost& host() override { return m_run.host(); }
+    RunContext& run() override { return m_run; }
 
   private:
     TAuObject& m_root;
-    ActionHost& m_host;
+    RunContext& m_run;
 };
 
 TAuObject& addObject(TAuObject& parent, TObjectType kind, const QString& name) {
@@ -197,13 +199,17 @@ int main(int argc, char** argv) {
     registerValueCommands(commandTable());
     registerFormCommands(commandTable());
     QuietHost host;
-    TAuObject root;
+    StderrMessageSink messages;
+    const TAutoRunProject project;
+    RunContext run(project, host, messages);
+    FormSession indexed(run);
+    TAuObject& root = *indexed.rootObject();
     buildForm(root);
+    indexed.childObjectsReplaced(root);
     int objects = 0;
     forEachObject(root, [&](TAuObject&) { ++objects; });
 
-    RecordsForm indexed(root, host);
-    TreeWalkForm walking(root, host);
+    TreeWalkForm walking(root, run);
     const double engine = timeEngine(indexed, root);
     const double walk = timeEngine(walking, root);
     if (engine < 0 || walk < 0) return 1;

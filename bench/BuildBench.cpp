@@ -7,9 +7,10 @@
 // cp    = one `cp` process copying the program and the project file
 #include "BenchProject.h"
 #include "build/Compile.h"
+#include "model/KindTable.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
-#include "model/KindTable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,12 +34,12 @@ constexpr int kObjectsPerForm = 300;
 constexpr int kRuns = 7;
 
 // The benchmark's forms, stored into the project as the designer stores them.
-void addForms() {
+void addForms(TAutoRunProject& project, MessageSink& messages) {
     for (TFormModel& form : bench::makeForms(kForms, kObjectsPerForm)) {
         auto record = std::make_unique<TFormData>();
         record->FormName = form.Settings.Caption;
-        if (!StoreFormData(*record, form)) std::abort();
-        project().Forms.push_back(std::move(record));
+        if (!StoreFormData(*record, form, messages)) std::abort();
+        project.Forms.push_back(std::move(record));
     }
 }
 
@@ -100,11 +101,14 @@ int main() {
     const QString projectFile = dir.filePath(QStringLiteral("big.qmkprj"));
     const QString program = QStringLiteral(QUELLMAKER_BIN);
 
-    ResetProject(false, false);
-    project().AppTitle = QStringLiteral("Build benchmark");
-    project().AppIconFileStream = iconFile();
-    addForms();
-    if (!SaveProjectToFile(projectFile, QString()) || !LoadProjectFile(projectFile)) std::abort();
+    TAutoRunProject project;
+    project.AppTitle = QStringLiteral("Build benchmark");
+    project.AppIconFileStream = iconFile();
+    StderrMessageSink messages;
+    addForms(project, messages);
+    if (!SaveProjectToFile(project, projectFile, QString(), messages) ||
+        !LoadProjectFile(project, projectFile, messages))
+        std::abort();
 
     BuildOptions options;
     options.projectFile = projectFile;
@@ -112,7 +116,7 @@ int main() {
     options.templateExecutable = program;
     BuildHost headless;
     const double build = best([&] {
-        if (!Compile(options, headless)) std::abort();
+        if (!Compile(project, options, headless, messages)) std::abort();
     });
 
     const QString copies = dir.filePath(QStringLiteral("copies"));

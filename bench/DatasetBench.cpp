@@ -45,12 +45,12 @@ long statusKb(const char* field) {
     return -1;
 }
 
-std::unique_ptr<DBConnection> connect(const QString& file) {
+std::unique_ptr<DBConnection> connect(const QString& file, MessageSink& messages) {
     TDBConnectionData d;
     d.DBConnectionName = QStringLiteral("Bench");
     d.DBConnectionType = dctAccess;
     d.DBConnectionString = file;
-    auto c = std::make_unique<DBConnection>(d);
+    auto c = std::make_unique<DBConnection>(d, messages);
     c->DoOpen(kSilent);
     return c;
 }
@@ -71,7 +71,8 @@ void postgresQuery() {
                                .arg(url.host())
                                .arg(url.port(5432))
                                .arg(url.path().mid(1), url.userName());
-    DBConnection c(d);
+    StderrMessageSink messages;
+    DBConnection c(d, messages);
     c.DoOpen(kSilent);
     if (!c.connected()) {
         std::printf("PostgreSQL query: no connection, skipped\n");
@@ -119,6 +120,7 @@ double sqlite3Ms(const QString& program, const QString& file, const QString& sql
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    StderrMessageSink messages;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("big.db"));
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
         QProcess::execute(sqlite3, {file, create});
     } else {
         QFile(file).open(QIODevice::WriteOnly);
-        auto c = connect(file);
+        auto c = connect(file, messages);
         QSqlQuery q(c->database());
         for (const QString& statement : create.split(u';', Qt::SkipEmptyParts))
             q.exec(statement);
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
         t.start();
-        auto c = connect(file);
+        auto c = connect(file, messages);
         Dataset ds;
         ds.setConnection(c.get());
         ds.setTableName(QStringLiteral("big"));

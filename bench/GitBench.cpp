@@ -8,6 +8,7 @@
 //         same form) + decode + merge + write the result through the writer
 #include "BenchProject.h"
 #include "app/VersionFiles.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/diff/ProjectDiff.h"
@@ -40,15 +41,16 @@ template <class F> double best(F&& run) {
     return t;
 }
 
-void save(std::vector<TFormModel>& forms, const QString& file) {
-    ResetProject(false, false);
+void save(std::vector<TFormModel>& forms, const QString& file, MessageSink& messages) {
+    TAutoRunProject project;
+    ResetProject(project, false, false, messages);
     for (size_t f = 0; f < forms.size(); ++f) {
         auto record = std::make_unique<TFormData>();
         record->FormName = QStringLiteral("Form%1").arg(f + 1);
-        if (!StoreFormData(*record, forms[f])) std::abort();
-        project().Forms.push_back(std::move(record));
+        if (!StoreFormData(*record, forms[f], messages)) std::abort();
+        project.Forms.push_back(std::move(record));
     }
-    if (!SaveProjectToFile(file, QString())) std::abort();
+    if (!SaveProjectToFile(project, file, QString(), messages)) std::abort();
 }
 
 app::LoadedProject read(app::ProjectReader& reader, const QString& file) {
@@ -60,49 +62,52 @@ app::LoadedProject read(app::ProjectReader& reader, const QString& file) {
 } // namespace
 
 int main() {
+    StderrMessageSink messages;
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("base.qmkprj"));
     const QString ours = dir.filePath(QStringLiteral("ours.qmkprj"));
     const QString theirs = dir.filePath(QStringLiteral("theirs.qmkprj"));
     const QString merged = dir.filePath(QStringLiteral("merged.qmkprj"));
     std::vector<TFormModel> forms = bench::makeForms(kForms, kObjectsPerForm);
-    save(forms, base);
+    save(forms, base, messages);
     TAuObject& panel = *forms[kChangedForm].Root->Objects[7];
     panel.Objects[2]->Left += 10;
-    save(forms, ours);
+    save(forms, ours, messages);
     panel.Objects[2]->Left -= 10;
     panel.Objects[5]->Hint = QStringLiteral("changed on the other side");
-    save(forms, theirs);
+    save(forms, theirs, messages);
 
     const double load = best([&] {
-        if (!LoadProjectFile(base)) std::abort();
-        for (const auto& form : project().Forms) {
+        TAutoRunProject project;
+        if (!LoadProjectFile(project, base, messages)) std::abort();
+        for (const auto& form : project.Forms) {
             TFormModel model;
-            if (!ReadFormFromFile(*form, base, model)) std::abort();
+            if (!ReadFormFromFile(*form, base, model, messages)) std::abort();
         }
     });
 
     size_t changes = 0;
     const double diff = best([&] {
-        app::ProjectReader reader;
+        app::ProjectReader reader(messages);
         app::LoadedProject a = read(reader, base);
         app::LoadedProject b = read(reader, ours);
         app::LoadedProject* const both[] = {&a, &b};
-        if (!app::decodeChangedForms(both)) std::abort();
+        if (!app::decodeChangedForms(both, messages)) std::abort();
         changes = diff::diffProjects(a.version, b.version).size();
     });
 
     size_t conflicts = 0;
     const double merge = best([&] {
-        app::ProjectReader reader;
+        app::ProjectReader reader(messages);
         app::LoadedProject b = read(reader, base);
         app::LoadedProject o = read(reader, ours);
         app::LoadedProject t = read(reader, theirs);
         app::LoadedProject* const all[] = {&b, &o, &t};
-        if (!app::decodeChangedForms(all)) std::abort();
+        if (!app::decodeChangedForms(all, messages)) std::abort();
         const diff::MergeResult result = diff::mergeProjects(b.version, o.version, t.version);
         conflicts = result.conflicts.size();
-        if (!app::writeMergedProject(result, o, t, merged, app::ProjectFormat::Binary)) std::abort();
+        if (!app::writeMergedProject(result, o, t, merged, app::ProjectFormat::Binary, messages))
+            std::abort();
     });
 
     std::printf("project: %d forms x %d objects from %d kinds\n", kForms, kObjectsPerForm,

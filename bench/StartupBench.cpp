@@ -125,17 +125,20 @@ QString writeDescription(const QString& file, const QJsonObject& form) {
 QString buildApplication(const QString& program, const QTemporaryDir& dir, QJsonObject sample,
                          const QJsonObject& form, const QString& name) {
     sample[QStringLiteral("forms")] = QJsonArray{form};
+    TAutoRunProject project;
+    StderrMessageSink messages;
     QString error;
-    if (!ProjectFromJson(QJsonDocument(sample).toJson(), error)) fail(qPrintable(error));
+    if (!ProjectFromJson(project, QJsonDocument(sample).toJson(), error)) fail(qPrintable(error));
     const QString projectFile = dir.filePath(name + QStringLiteral(".qmkprj"));
-    if (!SaveProjectToFile(projectFile, QString()) || !LoadProjectFile(projectFile))
+    if (!SaveProjectToFile(project, projectFile, QString(), messages) ||
+        !LoadProjectFile(project, projectFile, messages))
         fail("cannot save the project");
     BuildOptions options;
     options.projectFile = projectFile;
     options.outputFile = dir.filePath(name);
     options.templateExecutable = program;
     BuildHost headless;
-    if (!Compile(options, headless)) fail("cannot build the application");
+    if (!Compile(project, options, headless, messages)) fail("cannot build the application");
     return options.outputFile;
 }
 

@@ -5,9 +5,10 @@
 // load = read the project file + decode every form into models
 #include "BenchProject.h"
 #include "model/FileIo.h"
+#include "model/KindTable.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
-#include "model/KindTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,24 +48,25 @@ int main() {
     const QString copy = dir.filePath(QStringLiteral("copy.qmkprj"));
     std::vector<TFormModel> forms = bench::makeForms(kForms, kObjectsPerForm);
 
-    ResetProject(false, false);
+    TAutoRunProject project;
+    StderrMessageSink messages;
     for (int f = 0; f < kForms; ++f)
-        project().Forms.push_back(std::make_unique<TFormData>());
+        project.Forms.push_back(std::make_unique<TFormData>());
 
     const double save = best([&] {
         for (int f = 0; f < kForms; ++f)
-            StoreFormData(*project().Forms[size_t(f)], forms[size_t(f)]);
-        if (!SaveProjectToFile(file, QString())) std::abort();
+            StoreFormData(*project.Forms[size_t(f)], forms[size_t(f)], messages);
+        if (!SaveProjectToFile(project, file, QString(), messages)) std::abort();
     });
     QByteArray bytes;
     int error = 0;
     fileio::readAll(file, bytes, error);
 
     const double load = best([&] {
-        if (!LoadProjectFile(file)) std::abort();
-        for (const auto& form : project().Forms) {
+        if (!LoadProjectFile(project, file, messages)) std::abort();
+        for (const auto& form : project.Forms) {
             TFormModel model;
-            if (!ReadFormFromFile(*form, file, model)) std::abort();
+            if (!ReadFormFromFile(*form, file, model, messages)) std::abort();
         }
     });
 

@@ -3,7 +3,6 @@
 // a fault; messages are swallowed.
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectOps.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,39 +13,30 @@ using namespace dovetrel;
 
 namespace {
 
-class SilentSink final : public MessageSink {
-  public:
-    MessageAnswer show(const QString&, const QString&, MessageIcon, MessageButtons,
-                       MessageAnswer defaultAnswer) override {
-        return defaultAnswer;
-    }
-};
-
 QString scratchFile() {
     static const QString path = QStringLiteral("/dev/shm/dovetrel-fuzz-%1").arg(::getpid());
     return path;
 }
 
-void decodeForms(const QString& file) {
-    for (const auto& form : project().Forms) {
+void decodeForms(const TAutoRunProject& project, const QString& file, MessageSink& messages) {
+    for (const auto& form : project.Forms) {
         TFormModel model;
-        ReadFormFromFile(*form, file, model);
+        ReadFormFromFile(*form, file, model, messages);
     }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentSink sink;
-    setMessageSink(&sink);
+    QuietMessageSink quiet;
     const QString file = scratchFile();
     {
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    if (LoadProjectFile(file)) decodeForms(file);
-    if (LoadAttachedProject(file, {0, 0})) decodeForms(file);
-    ResetProject(false, false);
+    TAutoRunProject project;
+    if (LoadProjectFile(project, file, quiet)) decodeForms(project, file, quiet);
+    if (LoadAttachedProject(project, file, quiet, {0, 0})) decodeForms(project, file, quiet);
     return 0;
 }

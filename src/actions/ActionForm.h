@@ -1,6 +1,6 @@
-// What the action engine needs from the window an action runs for. The
-// desktop runtime form and the web page implement it; the engine itself
-// knows no widgets.
+// What the action engine needs from the form an action runs for. The form
+// session implements it for desktop windows, web pages and headless runs;
+// the engine itself knows no widgets.
 #pragma once
 
 #include "model/Records.h"
@@ -8,6 +8,8 @@
 namespace dovetrel {
 
 class ActionHost;
+class FormWindow;
+class RunContext;
 
 class ActionForm {
   public:
@@ -19,6 +21,11 @@ class ActionForm {
     virtual ActionForm* parentForm() = 0;
     // The outside world: boxes, dialogs, files, shell, clipboard.
     virtual ActionHost& host() = 0;
+    // The run the form belongs to: the project, its connections, the
+    // project-level commands.
+    virtual RunContext& run() = 0;
+    // The window that shows the form; nullptr for a form without one.
+    virtual FormWindow* window() { return nullptr; }
 };
 
 } // namespace dovetrel

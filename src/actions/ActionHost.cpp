@@ -8,20 +8,6 @@
 
 namespace dovetrel {
 
-namespace {
-
-ActionHost* g_applicationHost = nullptr;
-
-} // namespace
-
-void setApplicationHost(ActionHost* host) {
-    g_applicationHost = host;
-}
-
-ActionHost* applicationHost() {
-    return g_applicationHost;
-}
-
 QString PictureFileFilter(FileDialogKind kind) {
     const QList<QByteArray> formats = kind == FileDialogKind::Save ? QImageWriter::supportedImageFormats()
                                                                    : QImageReader::supportedImageFormats();

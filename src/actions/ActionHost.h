@@ -85,9 +85,4 @@ class ActionHost {
     virtual QStringList arguments() { return {}; }
 };
 
-// The host of the lists that run without a form (the project's start and
-// exit lists). The runtime sets it once before the start list runs.
-void setApplicationHost(ActionHost* host);
-ActionHost* applicationHost();
-
 } // namespace dovetrel

@@ -1,6 +1,7 @@
 #include "actions/CommandSupport.h"
 
 #include "actions/ActionHost.h"
+#include "actions/RunContext.h"
 #include "model/RoleState.h"
 #include "platform/ProjectPaths.h"
 
@@ -15,15 +16,19 @@ SimpleTextBlock* variableBlock(ActionForm* form, const QString& name) {
 }
 
 ActionHost* hostOf(ActionForm* form) {
-    return form ? &form->host() : applicationHost();
+    return form ? &form->host() : nullptr;
 }
 
 bool runsOrPreviews() {
     return !roleState().DesignerRole || roleState().Preview;
 }
 
-QString resolvedPath(const QString& path) {
-    return IsProjectRelativePath(path) ? JoinProjectPath(GetProjectFolder(false), path) : path;
+QString resolvedPath(RunContext& run, const QString& path) {
+    return IsProjectRelativePath(path) ? JoinProjectPath(GetProjectFolder(&run.messages()), path) : path;
+}
+
+QString resolvedPath(ActionForm& form, const QString& path) {
+    return resolvedPath(form.run(), path);
 }
 
 } // namespace dovetrel

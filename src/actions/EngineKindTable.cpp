@@ -194,6 +194,17 @@ EngineKindBuilder& EngineKindBuilder::files(FileTransferFn transfer) {
     return *this;
 }
 
+EngineKindBuilder& EngineKindBuilder::boundTo(const char* dataSet, const char* listDataSet) {
+    m_entry.dataSetField = field(dataSet);
+    m_entry.listDataSetField = listDataSet ? field(listDataSet) : -1;
+    return *this;
+}
+
+EngineKindBuilder& EngineKindBuilder::paramText(QString (*text)(ActionForm* form, TAuObject& object)) {
+    m_entry.paramText = text;
+    return *this;
+}
+
 // --- the table ----------------------------------------------------------------
 
 EngineKindTable::EngineKindTable() {
@@ -222,6 +233,18 @@ const EngineKind& engineKind(TObjectType kind) {
         return t;
     }();
     return table->get(kind);
+}
+
+std::optional<std::pair<QString, QString>> BoundDataSetNames(TAuObject& object) {
+    const EngineKind& kind = engineKind(object.ObjectType);
+    if (kind.dataSetField < 0) return std::nullopt;
+    if (!object.Block || object.Block->kind() != object.ObjectType) return std::pair<QString, QString>{};
+    const auto name = [&](int f) {
+        const bool text = f >= 0 && kind.fields.kind(f) == StoredKind::String;
+        void* address = text ? kind.fields.address(*object.Block, f) : nullptr;
+        return address ? *static_cast<const QString*>(address) : QString();
+    };
+    return std::pair{name(kind.dataSetField), name(kind.listDataSetField)};
 }
 
 } // namespace dovetrel

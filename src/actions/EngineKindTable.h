@@ -12,6 +12,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace dovetrel {
 
@@ -36,6 +38,13 @@ struct EngineKind {
     std::vector<FileField> fileFields;
     // The file properties that are not a stored field.
     FileTransferFn fileTransfer = nullptr;
+    // A data-bound control: the fields that name its dataset and, for the
+    // lookup kinds, its list dataset; -1 for none.
+    int dataSetField = -1;
+    int listDataSetField = -1;
+    // The text an SQL parameter takes from an object of the kind; unset: the
+    // kind gives no parameter value (datasets give a field's).
+    QString (*paramText)(ActionForm* form, TAuObject& object) = nullptr;
 };
 
 // Fills one kind's entry. Property rows come in the order given, after the
@@ -67,6 +76,10 @@ class EngineKindBuilder {
     // A file property kept in the block field listed under `path`.
     EngineKindBuilder& file(const char* property, const char* path);
     EngineKindBuilder& files(FileTransferFn transfer);
+    // A data-bound control, its dataset named by the block field listed under
+    // `dataSet` and its list dataset by the one under `listDataSet`.
+    EngineKindBuilder& boundTo(const char* dataSet, const char* listDataSet = nullptr);
+    EngineKindBuilder& paramText(QString (*text)(ActionForm* form, TAuObject& object));
 
   private:
     EngineKindBuilder& add(PropertyRow row);
@@ -107,5 +120,9 @@ inline bool KindRaises(TObjectType kind, ObjectEvent event) {
 inline bool KindRunsChangeActions(TObjectType kind) {
     return engineKind(kind).runsChangeActions;
 }
+
+// The dataset paths a data-bound object's block names: its dataset and its
+// list dataset (empty where there is none). Nothing for the other kinds.
+std::optional<std::pair<QString, QString>> BoundDataSetNames(TAuObject& object);
 
 } // namespace dovetrel

@@ -5,6 +5,7 @@
 #include "actions/EngineKindTable.h"
 #include "actions/FileTransfer.h"
 #include "actions/IniFile.h"
+#include "actions/RunContext.h"
 #include "actions/UserRegistry.h"
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
@@ -139,7 +140,7 @@ bool loadSaveCommand(ActionForm* form, const TAuAction& a, bool save) {
     TAuValue name;
     if (!GetAuObjectValue(form, a.Param2, a.Param4, name) || name.Id != vidString) return false;
     const QString property = a.Param3.trimmed();
-    const QString file = resolvedPath(name.StringValue);
+    const QString file = resolvedPath(*form, name.StringValue);
     if (loadSave({form, *x, property, file, save}) && x->Control) x->Control->modelChanged();
     return true;
 }
@@ -156,20 +157,20 @@ bool loadObjects(ActionForm* form, const TAuAction& a) {
     TAuObject* container = form ? form->findObject(a.Param2) : nullptr;
     if (!container || !kindInfo(container->ObjectType).nameLists.has(NameList::LoadObjectsParent))
         return false;
-    const QString file = resolvedPath(a.Param1);
+    const QString file = resolvedPath(*form, a.Param1);
     if (!QFileInfo(file).isFile()) return false;
-    if (LoadChildObjects(*container, file))
+    if (LoadChildObjects(*container, file, form->run().messages()))
         if (FormControls* controls = formControls(form)) controls->childObjectsReplaced(*container);
     return true;
 }
 
 // --- FileAndDir ------------------------------------------------------------------------
 
-void specialFolder(SimpleTextBlock& x) {
+void specialFolder(ActionForm& form, SimpleTextBlock& x) {
     x.BooleanValue = false;
     const QString token = x.StringValue.trimmed().toLower();
     if (token == QLatin1String("[appdir]")) {
-        x.StringValue = GetProjectFolder(false);
+        x.StringValue = GetProjectFolder(&form.run().messages());
         x.BooleanValue = QFileInfo(x.StringValue).isDir();
         return;
     }
@@ -224,9 +225,9 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
-void copyEntry(SimpleTextBlock& x, const QString& source, const SimpleTextBlock& y) {
+void copyEntry(ActionForm& form, SimpleTextBlock& x, const QString& source, const SimpleTextBlock& y) {
     x.BooleanValue = false;
-    const QString targetFolder = withoutTrailingSeparators(resolvedPath(y.StringValue));
+    const QString targetFolder = withoutTrailingSeparators(resolvedPath(form, y.StringValue));
     if (!QFileInfo(targetFolder).isDir()) return;
     const QFileInfo from(withoutTrailingSeparators(source));
     const QString target = targetFolder + u'/' + from.fileName();
@@ -293,10 +294,10 @@ bool fileAndDir(ActionForm* form, const TAuAction& a) {
     SimpleTextBlock* x = variableBlock(form, a.Param1);
     if (!x || a.OptionInt < 0 || a.OptionInt > 20) return false;
     if (a.OptionInt == 0) {
-        specialFolder(*x);
+        specialFolder(*form, *x);
         return true;
     }
-    const QString path = resolvedPath(x->StringValue);
+    const QString path = resolvedPath(*form, x->StringValue);
     switch (a.OptionInt) {
     case 1:
         x->BooleanValue = !path.isEmpty() && QDir().mkpath(path);
@@ -318,7 +319,7 @@ bool fileAndDir(ActionForm* form, const TAuAction& a) {
         return true;
     case 8:
         if (SimpleTextBlock* y = variableBlock(form, a.Param2)) {
-            copyEntry(*x, path, *y);
+            copyEntry(*form, *x, path, *y);
             return true;
         }
         return false;

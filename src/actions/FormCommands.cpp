@@ -10,8 +10,6 @@ namespace dovetrel {
 
 namespace {
 
-ProjectActionRunner g_projectRunner = nullptr;
-
 // A variable is a simple text object; its block holds the values.
 SimpleTextBlock* variableBlock(TAuObject* object) {
     if (!object || object->ObjectType != otSimpleText) return nullptr;
@@ -23,14 +21,16 @@ SimpleTextBlock* variableBlock(TAuObject* object) {
 // opened it sees the flag in turn when the modal loop returns, and so on
 // down to the main form, whose closing ends the application.
 void closeAfterStop(ActionForm* form) {
-    if (!form || !roleState().Stop) return;
+    if (!form || !form->run().stop) return;
     FormWindow* running = formWindow(form);
     const bool closeOwn = roleState().DesignerRole || (running && running->openedModally());
     if (FormWindow* target = closeOwn ? running : formWindow(form->mainForm())) target->closeSoon();
 }
 
 bool projectCommand(ActionForm* form, const TAuAction& action) {
-    const bool done = g_projectRunner && g_projectRunner(action, form);
+    if (!form) return false;
+    RunContext& run = form->run();
+    const bool done = run.runner && run.runner(run, action, form);
     closeAfterStop(form);
     return done;
 }
@@ -45,7 +45,7 @@ bool closeForm(ActionForm* form, const TAuAction&) {
 bool goToForm(ActionForm* form, const TAuAction& action) {
     FormWindow* window = formWindow(form);
     if (!window || roleState().DesignerRole) return false;
-    const int index = findProjectForm(action.Param1);
+    const int index = findProjectForm(form->run().project(), action.Param1);
     if (index < 0) return false;
     window->goToFormSoon(index, action.OptionBool);
     return true;
@@ -81,10 +81,6 @@ bool doCustomActions(ActionForm* form, const TAuAction& action) {
 
 } // namespace
 
-void setProjectActionRunner(ProjectActionRunner runner) {
-    g_projectRunner = runner;
-}
-
 bool isProjectCommand(int command) {
     switch (command) {
     case ctDatabase:
@@ -115,8 +111,8 @@ void registerFormCommands(CommandTable& table) {
     table.set(ctDoCustomActions, doCustomActions);
 }
 
-int findProjectForm(const QString& name) {
-    const auto& forms = project().Forms;
+int findProjectForm(const TAutoRunProject& project, const QString& name) {
+    const auto& forms = project.Forms;
     for (size_t i = 0; i < forms.size(); ++i)
         if (forms[i]->FormName == name) return int(i);
     return -1;

@@ -4,16 +4,9 @@
 #pragma once
 
 #include "actions/Dispatcher.h"
+#include "actions/RunContext.h"
 
 namespace dovetrel {
-
-// Runs one form-independent command on behalf of `form` (nullptr for the
-// project's start and exit lists); false for any other command.
-using ProjectActionRunner = bool (*)(const TAuAction& action, ActionForm* form);
-
-// The runtime installs its runner once at start; without one the
-// form-independent commands do nothing.
-void setProjectActionRunner(ProjectActionRunner runner);
 
 // Database, Exit, ShowForm, ShowFormModal, OpenRunFile, VisitWebsite,
 // SendEmail, PrintDocument, Browse, PlaySound, StopSound, PlayBackMusic and
@@ -21,11 +14,11 @@ void setProjectActionRunner(ProjectActionRunner runner);
 bool isProjectCommand(int command);
 
 // CloseForm, GotoForm, Loop, DoCustomActions, and every form-independent
-// command through the project-level runner.
+// command through the runner of the form's run.
 void registerFormCommands(CommandTable& table);
 
 // Index of the first project form whose name equals `name` exactly, or -1.
-int findProjectForm(const QString& name);
+int findProjectForm(const TAutoRunProject& project, const QString& name);
 
 // "[MainForm]" and "[ParentForm]" name another window in place of an object.
 // They are honoured only in a run (never in the designer) and only with a

@@ -1,14 +1,15 @@
 // The window side of a running form that the form commands drive: closing
 // it, switching it to another project form, knowing whether it is modal. The
-// desktop runtime form implements it; the engine itself knows no widgets.
+// desktop runtime window implements it; the engine itself knows no widgets.
 #pragma once
 
 #include "actions/ActionForm.h"
 
 namespace dovetrel {
 
-class FormWindow : public ActionForm {
+class FormWindow {
   public:
+    virtual ~FormWindow() = default;
     // Arms the close timer (10 ms): the form closes once, after the list that
     // asked for it has finished.
     virtual void closeSoon() = 0;
@@ -22,7 +23,7 @@ class FormWindow : public ActionForm {
 
 // The window of a form, or nullptr for a form without one.
 inline FormWindow* formWindow(ActionForm* form) {
-    return dynamic_cast<FormWindow*>(form);
+    return form ? form->window() : nullptr;
 }
 
 } // namespace dovetrel

@@ -4,6 +4,7 @@
 #include "actions/ControlViews.h"
 #include "actions/Dispatcher.h"
 #include "actions/EngineKindTable.h"
+#include "actions/RunContext.h"
 #include "actions/ValueSources.h"
 
 #include <array>
@@ -268,24 +269,10 @@ void writeDataSetField(TAuObject& object, QStringView name, const TAuValue& v) {
     }
 }
 
-// An action's property names stay the same string objects from run to run:
-// each thread keeps the rows it found by the identity of the name's
-// characters, holding the name so that they stay where they are. The tables
-// never change once built, so a row found stays right.
-const PropertyRow* findRow(const PropertyTable& table, const QString& name) {
-    struct Seen {
-        QString text;
-        TObjectType kind = otPanel;
-        const PropertyRow* row = nullptr;
-    };
-    thread_local std::array<Seen, 256> seen;
-    const quintptr address = reinterpret_cast<quintptr>(name.constData());
-    Seen& slot = seen[((address >> 4) ^ quintptr(name.size()) ^ (quintptr(table.kind) << 3)) % seen.size()];
-    if (slot.text.constData() == name.constData() && slot.text.size() == name.size() &&
-        slot.kind == table.kind)
-        return slot.row;
-    slot = Seen{name, table.kind, table.find(name)};
-    return slot.row;
+// The row of a name on the form's run, which remembers the rows it found;
+// an object outside any form looks its name up each time.
+const PropertyRow* findRow(ActionForm* form, const PropertyTable& table, const QString& name) {
+    return form ? form->run().propertyRows.find(table, name) : table.find(name);
 }
 
 bool hasKindBlock(const TAuObject& object) {
@@ -301,6 +288,17 @@ bool fieldOf(const EngineKind& kind, TAuObject& object, const PropertyRow& row, 
 
 } // namespace
 
+const PropertyRow* PropertyRowCache::find(const PropertyTable& table, const QString& name) {
+    const quintptr address = reinterpret_cast<quintptr>(name.constData());
+    Seen& slot =
+        m_seen[((address >> 4) ^ quintptr(name.size()) ^ (quintptr(table.kind) << 3)) % m_seen.size()];
+    if (slot.text.constData() == name.constData() && slot.text.size() == name.size() &&
+        slot.kind == table.kind)
+        return slot.row;
+    slot = Seen{name, table.kind, table.find(name)};
+    return slot.row;
+}
+
 const PropertyTable& propertyTable(TObjectType kind) {
     return engineKind(kind).properties;
 }
@@ -309,7 +307,7 @@ bool ReadProperty(ActionForm* form, TAuObject& object, const QString& name, Part
                   TAuValue& out) {
     const EngineKind& kind = engineKind(object.ObjectType);
     const PropertyTable& table = kind.properties;
-    const PropertyRow* row = findRow(table, name);
+    const PropertyRow* row = findRow(form, table, name);
     if (!row) return table.datasetFields && readDataSetField(object, name, partner, out);
     void* field = nullptr;
     if (!row->header && (!hasKindBlock(object) || !fieldOf(kind, object, *row, field))) return false;
@@ -320,7 +318,7 @@ bool ReadProperty(ActionForm* form, TAuObject& object, const QString& name, Part
 WriteResult WriteProperty(ActionForm* form, TAuObject& object, const QString& name, const TAuValue& value) {
     const EngineKind& kind = engineKind(object.ObjectType);
     const PropertyTable& table = kind.properties;
-    const PropertyRow* row = findRow(table, name);
+    const PropertyRow* row = findRow(form, table, name);
     if (!row) {
         if (!table.datasetFields) return WriteResult::Unknown;
         writeDataSetField(object, name, value);

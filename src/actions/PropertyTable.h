@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <vector>
 
 namespace dovetrel {
@@ -113,6 +114,23 @@ class PropertyTable {
 // The kind's table; the header's names ([Visible], [Enabled], the bounds)
 // come first in every table.
 const PropertyTable& propertyTable(TObjectType kind);
+
+// An action's property names stay the same string objects from run to run:
+// a run keeps the rows it found by the identity of the name's characters,
+// holding the name so that they stay where they are. The tables never change
+// once built, so a row found stays right.
+class PropertyRowCache {
+  public:
+    const PropertyRow* find(const PropertyTable& table, const QString& name);
+
+  private:
+    struct Seen {
+        QString text;
+        TObjectType kind = otPanel;
+        const PropertyRow* row = nullptr;
+    };
+    std::array<Seen, 256> m_seen;
+};
 
 // Reads and writes a stored field as its row says.
 bool readStored(const PropertyRow& row, void* field, TAuValue& out);

@@ -9,6 +9,7 @@
 #include "actions/CommandSupport.h"
 #include "actions/ControlViews.h"
 #include "actions/EngineKindTable.h"
+#include "actions/RunContext.h"
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
 #include "model/Color.h"
@@ -238,7 +239,7 @@ bool setFocusCommand(ActionForm* form, const TAuAction& a) {
 // --- the form-independent shell commands ----------------------------------------------
 
 bool projectShellCommand(ActionForm* form, const TAuAction& a) {
-    return DoShellProjectAction(a, form);
+    return form && DoShellProjectAction(a, form->host(), form->run());
 }
 
 // --- Shell -----------------------------------------------------------------------------
@@ -253,16 +254,16 @@ bool shellCommand(ActionForm* form, const TAuAction& a) {
         SimpleTextBlock* z = variableBlock(form, a.Param3);
         SimpleTextBlock* w = variableBlock(form, a.Param4);
         if (!y || !z || !w) return false;
-        w->IntegerValue = shellExecute(host, x->StringValue, resolvedPath(y->StringValue), z->StringValue,
-                                       resolvedPath(w->StringValue), false);
+        w->IntegerValue = shellExecute(host, x->StringValue, resolvedPath(*form, y->StringValue),
+                                       z->StringValue, resolvedPath(*form, w->StringValue), false);
         return true;
     }
     case 1: {
         SimpleTextBlock* y = variableBlock(form, a.Param2);
         SimpleTextBlock* z = variableBlock(form, a.Param3);
         if (!y || !z) return false;
-        QString file = resolvedPath(x->StringValue);
-        const QString folder = resolvedPath(y->StringValue);
+        QString file = resolvedPath(*form, x->StringValue);
+        const QString folder = resolvedPath(*form, y->StringValue);
         if (QFileInfo(file).isRelative() && !folder.isEmpty()) file = QDir(folder).filePath(file);
         z->StringValue = QFileInfo(file).exists() ? host.associatedProgram(file).left(260) : QString();
         return true;
@@ -291,7 +292,7 @@ bool applicationCommand(ActionForm* form, const TAuAction& a) {
     if (!x) return false;
     switch (a.OptionInt) {
     case 0:
-        x->StringValue = GetProjectFolder(false);
+        x->StringValue = GetProjectFolder(&form->run().messages());
         return true;
     case 1:
         x->IntegerValue = int32_t(std::max<qsizetype>(host->arguments().size() - 1, 0));
@@ -310,33 +311,31 @@ bool applicationCommand(ActionForm* form, const TAuAction& a) {
 
 } // namespace
 
-bool DoShellProjectAction(const TAuAction& a, ActionForm* form) {
-    ActionHost* host = hostOf(form);
-    if (!host) return false;
+bool DoShellProjectAction(const TAuAction& a, ActionHost& host, RunContext& run) {
     switch (a.Command) {
     case ctOpenRunFile:
         if (a.Param1.isEmpty()) return false;
-        shellExecuteChecked(*host, QStringLiteral("open"), resolvedPath(a.Param1), a.Param2, a.OptionBool,
-                            resolvedPath(a.Param3));
+        shellExecuteChecked(host, QStringLiteral("open"), resolvedPath(run, a.Param1), a.Param2, a.OptionBool,
+                            resolvedPath(run, a.Param3));
         return true;
     case ctVisitWebsite:
         if (a.Param1.isEmpty()) return false;
-        shellExecuteChecked(*host, QStringLiteral("open"), a.Param1, QString(), false, QString());
+        shellExecuteChecked(host, QStringLiteral("open"), a.Param1, QString(), false, QString());
         return true;
     case ctSendEmail:
         if (a.Param1.isEmpty()) return false;
-        shellExecuteChecked(*host, QStringLiteral("open"), QStringLiteral("mailto:") + a.Param1, QString(),
+        shellExecuteChecked(host, QStringLiteral("open"), QStringLiteral("mailto:") + a.Param1, QString(),
                             false, QString());
         return true;
     case ctPrintDocument:
         if (a.Param1.isEmpty()) return false;
-        shellExecuteChecked(*host, QStringLiteral("print"), resolvedPath(a.Param1), QString(), false,
+        shellExecuteChecked(host, QStringLiteral("print"), resolvedPath(run, a.Param1), QString(), false,
                             QString());
         return true;
     case ctBrowse:
-        shellExecuteChecked(*host, QStringLiteral("explore"),
-                            a.Param1.isEmpty() ? GetProjectFolder(true) : resolvedPath(a.Param1), QString(),
-                            false, QString());
+        shellExecuteChecked(host, QStringLiteral("explore"),
+                            a.Param1.isEmpty() ? GetProjectFolder(nullptr) : resolvedPath(run, a.Param1),
+                            QString(), false, QString());
         return true;
     default:
         return false;

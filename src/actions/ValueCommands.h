@@ -12,14 +12,17 @@
 
 namespace dovetrel {
 
+class ActionHost;
+class RunContext;
 struct TAuValue;
 
 void registerValueCommands(CommandTable& table);
 
 // OpenRunFile, VisitWebsite, SendEmail, PrintDocument and Browse need no
-// form: the project-level runner hands them here (form is nullptr for the
-// project's start and exit lists). False for any other command.
-bool DoShellProjectAction(const TAuAction& action, ActionForm* form);
+// form: the project-level runner hands them here with the host of the form
+// that ran them, or of the run for the project's start and exit lists. False
+// for any other command.
+bool DoShellProjectAction(const TAuAction& action, ActionHost& host, RunContext& run);
 
 // IfThenElse's comparison of two values (0 "=", 1 ">", 2 ">=", 3 "<",
 // 4 "<=", 5 "<>"): nothing when the pair cannot be compared that way.

@@ -4,6 +4,7 @@
 #include "actions/Dispatcher.h"
 #include "actions/FormCommands.h"
 #include "actions/PropertyTable.h"
+#include "actions/RunContext.h"
 #include "objects/inputs/DateBlocks.h"
 #include "platform/ProjectPaths.h"
 
@@ -200,14 +201,14 @@ std::optional<TAuValue> FloatOperator(ValueOperator op, double constant, const T
     return TAuValue::number(numericResult(op, constant, partner.FloatValue), partner.Id);
 }
 
-bool GlobalValue(const QString& name, TAuValue& out) {
+bool GlobalValue(const QString& name, TAuValue& out, MessageSink* messages) {
     int major = 0, minor = 0, build = 0;
     if (name == QLatin1String("[DateTime Now]")) {
         out = TAuValue::number(nowAsDateTime(), vidDateTime);
     } else if (name == QLatin1String("[Random]")) {
         out = TAuValue::number(QRandomGenerator::global()->generateDouble(), vidDateTime);
     } else if (name == QLatin1String("[Application Folder]")) {
-        out = TAuValue::string(GetProjectFolder(false));
+        out = TAuValue::string(GetProjectFolder(messages));
     } else if (name == QLatin1String("[User Name]")) {
         out = TAuValue::string(userName());
     } else if (name == QLatin1String("[Is 64-bit Windows]")) {
@@ -265,7 +266,8 @@ namespace {
 bool evaluate(ActionForm* form, const QString& objectPart, const QString& propertyPart, PartnerValue& partner,
               TAuValue& out) {
     if (objectPart.startsWith(u'[')) {
-        if (objectPart == QLatin1String("[Global]")) return GlobalValue(propertyPart, out);
+        if (objectPart == QLatin1String("[Global]"))
+            return GlobalValue(propertyPart, out, form ? &form->run().messages() : nullptr);
         if (objectPart == QLatin1String("[Constant String]")) {
             out = TAuValue::string(propertyPart);
             return true;

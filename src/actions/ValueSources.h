@@ -9,6 +9,7 @@
 namespace dovetrel {
 
 class ActionForm;
+class MessageSink;
 
 // The second source an evaluation may be given. It lends its type to
 // "[Constant]", takes part in the operator sources and decides how a
@@ -39,8 +40,9 @@ class PartnerValue {
 bool GetAuObjectValue(ActionForm* form, const QString& objectPart, const QString& propertyPart, TAuValue& out,
                       const QString& partnerObject = QString(), const QString& partnerProperty = QString());
 
-// The system values of "[Global]".
-bool GlobalValue(const QString& name, TAuValue& out);
+// The system values of "[Global]"; `messages` hears that the designer's
+// project has no folder yet (nullptr: nobody does).
+bool GlobalValue(const QString& name, TAuValue& out, MessageSink* messages);
 
 enum class ValueOperator { Add, Subtract, Multiply, Divide };
 

@@ -4,6 +4,7 @@
 #include "actions/CommandSupport.h"
 #include "actions/DateTimeText.h"
 #include "actions/PropertyTable.h"
+#include "actions/RunContext.h"
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
 #include "model/Color.h"
@@ -85,12 +86,12 @@ bool showMessageBox(ActionForm* form, const TAuAction& a) {
     TAuValue value;
     if (!GetAuObjectValue(form, a.Param1, a.Param3, value)) return false;
     // A web application's pages show no desktop boxes.
-    if (!runsOrPreviews() || (!roleState().DesignerRole && project().isWeb())) return false;
-    ActionHost* host = hostOf(form);
-    if (!host) return false;
+    if (!form || !runsOrPreviews()) return false;
+    const TAutoRunProject& project = form->run().project();
+    if (!roleState().DesignerRole && project.isWeb()) return false;
     const BoxStyle style = boxStyle(a.OptionInt);
     const MessageAnswer answer =
-        host->messageBox(project().AppTitle, ValueText(value), style.icon, style.buttons, style.answer);
+        form->host().messageBox(project.AppTitle, ValueText(value), style.icon, style.buttons, style.answer);
     if (style.buttons == MessageButtons::Ok) return true;
     if (answer == MessageAnswer::Yes) RunActions(form, a.Actions1);
     if (answer == MessageAnswer::No) RunActions(form, a.Actions2);

@@ -8,7 +8,7 @@
 
 namespace dovetrel::app {
 
-int buildCommand(const QStringList& args) {
+int buildCommand(const QStringList& args, MessageSink& messages) {
     QString file;
     QString output;
     bool usageError = false;
@@ -24,13 +24,14 @@ int buildCommand(const QStringList& args) {
         std::fputs("usage: quellmaker build FILE.qmkprj [-o OUTPUT]\n", stderr);
         return 2;
     }
-    if (!LoadProjectFile(file)) return 1;
+    TAutoRunProject project;
+    if (!LoadProjectFile(project, file, messages)) return 1;
     BuildOptions options;
     options.projectFile = QFileInfo(file).absoluteFilePath();
-    options.outputFile =
-        output.isEmpty() ? GetOutputFileName(options.projectFile) : QFileInfo(output).absoluteFilePath();
+    options.outputFile = output.isEmpty() ? GetOutputFileName(project, options.projectFile)
+                                          : QFileInfo(output).absoluteFilePath();
     BuildHost headless;
-    if (!Compile(options, headless)) return 1;
+    if (!Compile(project, options, headless, messages)) return 1;
     std::fputs(options.outputFile.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     return 0;

@@ -83,7 +83,7 @@ QString connectionTypeName(TDBConnectionType type) {
     return QStringLiteral("unknown");
 }
 
-int newProject(const QStringList& args) {
+int newProject(const QStringList& args, MessageSink& messages) {
     const QString synopsis = QStringLiteral("new FILE.qmkprj [--web] [--title TEXT]");
     QString file;
     QString title;
@@ -103,15 +103,16 @@ int newProject(const QStringList& args) {
         }
     }
     if (file.isEmpty()) return usage(synopsis);
-    ResetProject(true, web);
-    if (titled) project().AppTitle = title;
-    return SaveProjectToFile(file, QString()) ? 0 : kFailed;
+    TAutoRunProject project;
+    ResetProject(project, true, web, messages);
+    if (titled) project.AppTitle = title;
+    return SaveProjectToFile(project, file, QString(), messages) ? 0 : kFailed;
 }
 
-int projectInfo(const QStringList& args) {
+int projectInfo(const QStringList& args, MessageSink& messages) {
     if (args.size() != 1) return usage(QStringLiteral("info FILE.qmkprj"));
-    if (!LoadProjectFile(args[0])) return kFailed;
-    const TAutoRunProject& p = project();
+    TAutoRunProject p;
+    if (!LoadProjectFile(p, args[0], messages)) return kFailed;
     out(QStringLiteral("Title: ") + p.AppTitle);
     out(QStringLiteral("Type: ") + (p.isWeb() ? QStringLiteral("web") : QStringLiteral("desktop")));
     out(QStringLiteral("Forms: %1").arg(p.Forms.size()));
@@ -137,11 +138,11 @@ FileKind kindOf(const QString& file) {
 }
 
 // The system's reason for a failed read or write of a file other than a project.
-void fileFailed(const QString& file, int error) {
-    ShowErrorBox(QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
+void fileFailed(MessageSink& messages, const QString& file, int error) {
+    ShowErrorBox(messages, QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
 }
 
-int convert(const QStringList& args) {
+int convert(const QStringList& args, MessageSink& messages) {
     const QString synopsis =
         QStringLiteral("convert IN OUT  (.qmkprj to .qmkprj or .json, .json to .qmkprj)");
     if (args.size() != 2) return usage(synopsis);
@@ -150,29 +151,33 @@ int convert(const QStringList& args) {
     const FileKind from = kindOf(in);
     const FileKind to = kindOf(target);
     int error = 0;
+    TAutoRunProject project;
     if (from == FileKind::Project && to == FileKind::Project) {
         // The form streams stay in the input file; saving copies them from there.
-        return LoadProjectFile(in) && SaveProjectToFile(target, in) ? 0 : kFailed;
+        return LoadProjectFile(project, in, messages) && SaveProjectToFile(project, target, in, messages)
+                   ? 0
+                   : kFailed;
     }
     if (from == FileKind::Project && to == FileKind::Json) {
         QByteArray json;
-        if (!LoadProjectFile(in) || !ProjectToJson(in, json)) return kFailed;
+        if (!LoadProjectFile(project, in, messages) || !ProjectToJson(project, in, json, messages))
+            return kFailed;
         if (fileio::writeAtomically(target, json, error)) return 0;
-        fileFailed(target, error);
+        fileFailed(messages, target, error);
         return kFailed;
     }
     if (from == FileKind::Json && to == FileKind::Project) {
         QByteArray json;
         if (!fileio::readAll(in, json, error)) {
-            fileFailed(in, error);
+            fileFailed(messages, in, error);
             return kFailed;
         }
         QString refusal;
-        if (!ProjectFromJson(json, refusal)) {
+        if (!ProjectFromJson(project, json, refusal)) {
             err(in + QStringLiteral(": ") + refusal);
             return kFailed;
         }
-        return SaveProjectToFile(target, QString()) ? 0 : kFailed;
+        return SaveProjectToFile(project, target, QString(), messages) ? 0 : kFailed;
     }
     return usage(synopsis);
 }
@@ -220,7 +225,7 @@ void printHelp() {
     out(helpText());
 }
 
-std::optional<int> runCommand(const QStringList& arguments) {
+std::optional<int> runCommand(const QStringList& arguments, MessageSink& messages) {
     if (arguments.isEmpty()) return std::nullopt;
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
@@ -229,13 +234,13 @@ std::optional<int> runCommand(const QStringList& arguments) {
         return 0;
     }
     if (command == QStringLiteral("--version")) return printVersion();
-    if (const std::optional<int> code = runGitCommand(command, rest)) return code;
-    if (command == QStringLiteral("new")) return newProject(rest);
-    if (command == QStringLiteral("info")) return projectInfo(rest);
-    if (command == QStringLiteral("convert")) return convert(rest);
-    if (command == QStringLiteral("build")) return buildCommand(rest);
+    if (const std::optional<int> code = runGitCommand(command, rest, messages)) return code;
+    if (command == QStringLiteral("new")) return newProject(rest, messages);
+    if (command == QStringLiteral("info")) return projectInfo(rest, messages);
+    if (command == QStringLiteral("convert")) return convert(rest, messages);
+    if (command == QStringLiteral("build")) return buildCommand(rest, messages);
     if (command == QStringLiteral("run")) return runProject(rest);
-    if (command == QStringLiteral("render")) return renderForm(rest);
+    if (command == QStringLiteral("render")) return renderForm(rest, messages);
     if (command.startsWith(u'-')) {
         err(QStringLiteral("quellmaker: unknown option \"%1\"").arg(command));
         err(helpText());

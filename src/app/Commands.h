@@ -1,16 +1,20 @@
 // The command line of the designer executable: project tools that run
-// without a window and report through the stderr message sink.
+// without a window and report through the sink they are given (stderr).
 #pragma once
 
 #include <QStringList>
 #include <optional>
+
+namespace dovetrel {
+class MessageSink;
+}
 
 namespace dovetrel::app {
 
 // The exit code of the command the arguments name (2 with the help on stderr
 // for an option no command has), or nullopt when they name none (the
 // designer then starts).
-std::optional<int> runCommand(const QStringList& arguments);
+std::optional<int> runCommand(const QStringList& arguments, MessageSink& messages);
 
 void printHelp();
 

@@ -21,9 +21,9 @@ constexpr int kTrouble = 2;
 
 const QString kAttributes = QStringLiteral("*.qmkprj -text diff=qmkprj merge=qmkprj");
 
-int convertToStdout(const QString& file) {
+int convertToStdout(const QString& file, MessageSink& messages) {
     QByteArray json;
-    if (!projectFileJson(file, json)) return kFailed;
+    if (!projectFileJson(file, json, messages)) return kFailed;
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     return 0;
 }
@@ -36,22 +36,22 @@ std::optional<LoadedProject> readProject(ProjectReader& reader, const QString& f
     return loaded;
 }
 
-int diffCommand(const QStringList& args) {
+int diffCommand(const QStringList& args, MessageSink& messages) {
     if (args.size() != 2) return usage(QStringLiteral("diff A B  (each .qmkprj or .json)"));
-    ProjectReader reader;
+    ProjectReader reader(messages);
     std::optional<LoadedProject> a = readProject(reader, args[0]);
     if (!a) return kTrouble;
     std::optional<LoadedProject> b = readProject(reader, args[1]);
     if (!b) return kTrouble;
     LoadedProject* const both[] = {&*a, &*b};
-    if (!decodeChangedForms(both)) return kTrouble;
+    if (!decodeChangedForms(both, messages)) return kTrouble;
     const std::vector<diff::Change> changes = diff::diffProjects(a->version, b->version);
     for (const diff::Change& change : changes)
         out(diff::describeChange(change));
     return changes.empty() ? 0 : 1;
 }
 
-int mergeCommand(const QStringList& args) {
+int mergeCommand(const QStringList& args, MessageSink& messages) {
     const QString synopsis = QStringLiteral("merge BASE OURS THEIRS -o OUT  (each .qmkprj or .json)");
     QStringList files;
     QString target;
@@ -64,17 +64,17 @@ int mergeCommand(const QStringList& args) {
             files << args[i];
     }
     if (files.size() != 3 || target.isEmpty()) return usage(synopsis);
-    ProjectReader reader;
+    ProjectReader reader(messages);
     std::optional<LoadedProject> versions[3];
     for (int i = 0; i < 3; ++i)
         if (!(versions[i] = readProject(reader, files[i]))) return kTrouble;
     LoadedProject* const all[] = {&*versions[0], &*versions[1], &*versions[2]};
-    if (!decodeChangedForms(all)) return kTrouble;
+    if (!decodeChangedForms(all, messages)) return kTrouble;
     const diff::MergeResult result = diff::mergeProjects(all[0]->version, all[1]->version, all[2]->version);
     // The result takes the format its name asks for, else ours's: git names
     // the file it merges into without an extension.
     const ProjectFormat format = formatByName(target).value_or(all[1]->format);
-    if (!writeMergedProject(result, *all[1], *all[2], target, format)) return kTrouble;
+    if (!writeMergedProject(result, *all[1], *all[2], target, format, messages)) return kTrouble;
     for (const diff::Conflict& conflict : result.conflicts)
         err(diff::describeConflict(conflict));
     return result.conflicts.empty() ? 0 : 1;
@@ -104,11 +104,11 @@ bool runGit(const QStringList& args, QString* output = nullptr) {
     return true;
 }
 
-bool addAttributes(const QString& file) {
+bool addAttributes(const QString& file, MessageSink& messages) {
     QByteArray text;
     int error = 0;
     if (QFileInfo::exists(file) && !fileio::readAll(file, text, error)) {
-        ShowErrorBox(QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
+        ShowErrorBox(messages, QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
         return false;
     }
     const QByteArray line = kAttributes.toUtf8();
@@ -117,16 +117,16 @@ bool addAttributes(const QString& file) {
     if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
     text += line + '\n';
     if (fileio::writeAtomically(file, text, error)) return true;
-    ShowErrorBox(QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
+    ShowErrorBox(messages, QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
     return false;
 }
 
-int gitSetup(const QStringList& args) {
+int gitSetup(const QStringList& args, MessageSink& messages) {
     if (!args.isEmpty()) return usage(QStringLiteral("git-setup  (inside a git working tree)"));
     QString top;
     if (!runGit({QStringLiteral("rev-parse"), QStringLiteral("--show-toplevel")}, &top)) return kFailed;
     const QString attributes = QDir(top).filePath(QStringLiteral(".gitattributes"));
-    if (!addAttributes(attributes)) return kFailed;
+    if (!addAttributes(attributes, messages)) return kFailed;
     out(attributes + QStringLiteral(": ") + kAttributes);
     // The drivers run this very program, wherever it is installed. git runs
     // them through the shell, adding the file name after a textconv command.
@@ -146,12 +146,12 @@ int gitSetup(const QStringList& args) {
 
 } // namespace
 
-std::optional<int> runGitCommand(const QString& word, const QStringList& args) {
+std::optional<int> runGitCommand(const QString& word, const QStringList& args, MessageSink& messages) {
     if (word == QStringLiteral("convert") && args.size() == 2 && args[1] == QStringLiteral("-"))
-        return convertToStdout(args[0]);
-    if (word == QStringLiteral("diff")) return diffCommand(args);
-    if (word == QStringLiteral("merge")) return mergeCommand(args);
-    if (word == QStringLiteral("git-setup")) return gitSetup(args);
+        return convertToStdout(args[0], messages);
+    if (word == QStringLiteral("diff")) return diffCommand(args, messages);
+    if (word == QStringLiteral("merge")) return mergeCommand(args, messages);
+    if (word == QStringLiteral("git-setup")) return gitSetup(args, messages);
     return std::nullopt;
 }
 

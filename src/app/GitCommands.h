@@ -8,12 +8,17 @@
 #include <QStringList>
 #include <optional>
 
+namespace dovetrel {
+class MessageSink;
+}
+
 namespace dovetrel::app {
 
 // The exit code of the command when the word (with its arguments) is one of
 // these, else nullopt. diff and merge end as diff does: 0 same or merged
 // cleanly, 1 different or merged with conflicts, 2 trouble (wrong usage, a
-// file that is not a project); on trouble merge writes nothing.
-std::optional<int> runGitCommand(const QString& word, const QStringList& args);
+// file that is not a project); on trouble merge writes nothing. Message boxes
+// go to `messages`.
+std::optional<int> runGitCommand(const QString& word, const QStringList& args, MessageSink& messages);
 
 } // namespace dovetrel::app

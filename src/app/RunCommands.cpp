@@ -9,7 +9,6 @@
 #include "platform/Environment.h"
 #include "platform/QtMessageSink.h"
 #include "runtime/AutoRunForm.h"
-#include "runtime/ProjectConnections.h"
 #include "runtime/Startup.h"
 
 #include <QApplication>
@@ -25,15 +24,14 @@ namespace {
 
 // The role state of a built application whose executable is the project
 // file: form streams are read from it and its folder is the program folder.
-bool openAsRuntime(const QString& file) {
+bool openAsRuntime(const QString& file, TAutoRunProject& project, MessageSink& messages) {
     const QFileInfo info(file);
     RoleState& state = roleState();
     state.DesignerRole = false;
     state.Preview = false;
-    state.Stop = false;
     state.ProjectFileName = info.absoluteFilePath();
     state.ProgramFolder = info.absolutePath();
-    return LoadProjectFile(state.ProjectFileName, false);
+    return LoadProjectFile(project, state.ProjectFileName, messages, false);
 }
 
 // "run FILE ARGS...": the application gets the command line its built copy
@@ -78,19 +76,20 @@ int runProject(const QStringList& args) {
                 .arg(reason));
         return kFailed;
     }
-    installGuiMessageSink();
+    GuiMessageSink messages;
     InstallRuntimeStyle();
-    std::unique_ptr<TAutoRunForm> mainForm;
+    DesktopRun app(messages);
     RuntimeStart start = RuntimeStart::Failed;
-    if (openAsRuntime(args.first()))
-        start = StartProject(mainForm);
+    app.run.projectFile = QFileInfo(args.first()).absoluteFilePath();
+    if (openAsRuntime(args.first(), app.project, messages))
+        start = StartProject(app);
     else
-        showMessage(QStringLiteral("Error"),
+        showMessage(messages, QStringLiteral("Error"),
                     QStringLiteral("Failed to load data. The application terminated."), MessageIcon::Error);
-    return RunApplication(start, std::move(mainForm), args.mid(1));
+    return RunApplication(start, app, args.mid(1));
 }
 
-int renderForm(const QStringList& args) {
+int renderForm(const QStringList& args, MessageSink& messages) {
     const QString synopsis = QStringLiteral("render FILE.qmkprj [--form NAME] [--size WxH] -o OUT.png");
     QString file, formName, output;
     QSize size;
@@ -116,20 +115,27 @@ int renderForm(const QStringList& args) {
         }
     }
     if (file.isEmpty() || output.isEmpty()) return usage(synopsis);
-    if (!openAsRuntime(file)) return kFailed;
-    const int index = formName.isNull() ? 0 : findProjectForm(formName);
-    if (project().Forms.empty() || index < 0) {
+    TAutoRunProject project;
+    if (!openAsRuntime(file, project, messages)) return kFailed;
+    const int index = formName.isNull() ? 0 : findProjectForm(project, formName);
+    if (project.Forms.empty() || index < 0) {
         err(formName.isNull()
                 ? QStringLiteral("%1: the project has no form").arg(file)
                 : QStringLiteral("%1: the project has no form named \"%2\"").arg(file, formName));
         return kFailed;
     }
+    // A web application shows no error boxes, not even in a rendering.
+    WebMessageSink webMessages(messages);
+    MessageSink& formMessages = project.isWeb() ? static_cast<MessageSink&>(webMessages) : messages;
+    DesktopHost host(formMessages);
+    RunContext run(project, host, formMessages);
+    run.projectFile = roleState().ProjectFileName;
     // Data forms show their records: connections saved as connected open,
     // as they do when the application starts.
-    OpenProjectConnections();
-    TAutoRunForm window;
+    run.openConnections();
+    TAutoRunForm window(run);
     window.setRunsActions(false);
-    if (!LoadFormData(*project().Forms[size_t(index)], window, false)) return kFailed;
+    if (!LoadFormData(*project.Forms[size_t(index)], window, false)) return kFailed;
     if (size.isValid()) window.setFixedSize(size);
     QImageWriter writer(output);
     if (!writer.write(window.grab().toImage())) {

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace dovetrel {
+class MessageSink;
+}
+
 namespace dovetrel::app {
 
 // The application object the command line needs: widgets on the display
@@ -17,12 +21,12 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, cons
 
 // run FILE.qmkprj [ARGUMENTS...]: the project file is the project file name
 // and its folder the program folder; the arguments are those the built
-// application would get.
+// application would get, and the boxes those of a GUI role.
 int runProject(const QStringList& args);
 
 // render FILE.qmkprj [--form NAME] [--size WxH] -o OUT.png: loads one form
 // (the first when none is named) offscreen, runs no actions, and writes an
 // image of the window.
-int renderForm(const QStringList& args);
+int renderForm(const QStringList& args, MessageSink& messages);
 
 } // namespace dovetrel::app

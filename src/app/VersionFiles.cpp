@@ -4,7 +4,6 @@
 #include "model/FileIo.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectOps.h"
 #include "model/json/ProjectJson.h"
 
 #include <QFileInfo>
@@ -18,60 +17,55 @@ namespace {
 
 const QString kForms = QStringLiteral("forms");
 
-// The project readers and writers work on the loaded project: the record is
-// lent to it for the call.
-template <class F> bool asLoadedProject(TAutoRunProject& record, F&& use) {
-    project() = std::move(record);
-    const bool ok = use();
-    record = std::move(project());
-    ResetProject(false, false);
-    return ok;
+void fileFailed(MessageSink& messages, const QString& file, int error) {
+    ShowErrorBox(messages, QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
 }
 
-void fileFailed(const QString& file, int error) {
-    ShowErrorBox(QStringLiteral("\"%1\", %2").arg(file, osErrorText(error)));
-}
-
-bool loadRecord(const QString& file, ProjectFormat format, TAutoRunProject& record) {
-    if (format == ProjectFormat::Json) {
-        QByteArray json;
+// Reads `file` whole into `data`, once, and the project record from those
+// bytes: binary forms stay there at their positions. The format is the
+// name's, else the content's (git hands its drivers temporary files without
+// an extension): a project file starts with its magic number, never with a
+// brace.
+bool loadRecord(const QString& file, QByteArray& data, ProjectFormat& format, TAutoRunProject& record,
+                MessageSink& messages) {
+    const std::optional<ProjectFormat> named = formatByName(file);
+    if (named == ProjectFormat::Json) {
         int error = 0;
-        if (!fileio::readAll(file, json, error)) {
-            fileFailed(file, error);
+        if (!fileio::readAll(file, data, error)) {
+            fileFailed(messages, file, error);
             return false;
         }
-        QString refusal;
-        if (!ProjectFromJson(json, refusal)) {
-            err(file + QStringLiteral(": ") + refusal);
-            return false;
-        }
-    } else if (!LoadProjectFile(file)) {
+    } else if (!ReadProjectFileBytes(file, data, messages)) {
         return false;
     }
-    record = std::move(project());
-    ResetProject(false, false);
-    return true;
+    format = named.value_or(QByteArrayView(data).trimmed().startsWith('{') ? ProjectFormat::Json
+                                                                           : ProjectFormat::Binary);
+    if (format == ProjectFormat::Binary) return LoadProjectFromBytes(record, data, file, messages);
+    QString refusal;
+    if (ProjectFromJson(record, data, refusal)) return true;
+    err(file + QStringLiteral(": ") + refusal);
+    return false;
 }
 
-bool saveRecord(TAutoRunProject& record, const QString& target, ProjectFormat format) {
-    if (format == ProjectFormat::Binary)
-        return asLoadedProject(record, [&] { return SaveProjectToFile(target, QString()); });
+bool saveRecord(TAutoRunProject& record, const QString& target, ProjectFormat format, MessageSink& messages) {
+    if (format == ProjectFormat::Binary) return SaveProjectToFile(record, target, QString(), messages);
     QByteArray json;
-    if (!asLoadedProject(record, [&] { return ProjectToJson(QString(), json); })) return false;
+    if (!ProjectToJson(record, QString(), json, messages)) return false;
     int error = 0;
     if (fileio::writeAtomically(target, json, error)) return true;
-    fileFailed(target, error);
+    fileFailed(messages, target, error);
     return false;
 }
 
 // The JSON form of the record holding only the forms at `forms`.
-bool partJson(TAutoRunProject& record, const std::vector<size_t>& forms, QJsonObject& json) {
+bool partJson(TAutoRunProject& record, const std::vector<size_t>& forms, QJsonObject& json,
+              MessageSink& messages) {
     std::vector<std::unique_ptr<TFormData>> all = std::move(record.Forms);
     record.Forms.clear();
     for (size_t i : forms)
         record.Forms.push_back(std::move(all[i]));
     QByteArray text;
-    const bool ok = asLoadedProject(record, [&] { return ProjectToJson(QString(), text); });
+    const bool ok = ProjectToJson(record, QString(), text, messages);
     for (size_t k = 0; k < forms.size(); ++k)
         all[forms[k]] = std::move(record.Forms[k]);
     record.Forms = std::move(all);
@@ -88,45 +82,36 @@ std::optional<ProjectFormat> formatByName(const QString& file) {
     return std::nullopt;
 }
 
-ProjectFormat formatOf(const QString& file) {
-    if (const std::optional<ProjectFormat> named = formatByName(file)) return *named;
-    // A project file starts with its magic number, never with a brace; one
-    // that cannot be read is left to the project reader to report.
-    QByteArray head;
-    int error = 0;
-    if (!fileio::readRange(file, 0, 256, head, error)) return ProjectFormat::Binary;
-    return head.trimmed().startsWith('{') ? ProjectFormat::Json : ProjectFormat::Binary;
-}
-
 std::optional<LoadedProject> ProjectReader::read(const QString& file) {
     LoadedProject loaded;
-    loaded.format = formatOf(file);
-    if (!loadRecord(file, loaded.format, loaded.record)) return std::nullopt;
+    if (!loadRecord(file, m_bytes, loaded.format, loaded.record, m_messages)) return std::nullopt;
     for (const auto& form : loaded.record.Forms) {
+        QByteArrayView range;
+        if (!ReadFormBytesIn(*form, m_bytes, file, range, m_messages)) return std::nullopt;
+        // The form's own copy, made first (the file's bytes go when the read
+        // ends): comparing and decoding then find it in the cache.
+        QByteArray stream = form->FormInfoData ? *form->FormInfoData : range.toByteArray();
         // Versions mostly hold the same form streams: one met before is
         // shared, and neither held twice nor checked again.
-        if (!form->FormInfoData && !ReadFormBytes(*form, file, m_buffer)) return std::nullopt;
-        const QByteArray& stream = form->FormInfoData ? *form->FormInfoData : m_buffer;
         QList<QByteArray>& checked = m_checkedStreams[form->FormName];
         const auto same = std::find(checked.cbegin(), checked.cend(), stream);
         if (same != checked.cend()) {
             form->FormInfoData = *same;
             continue;
         }
-        // A deep copy: the buffer is read into again.
-        if (!form->FormInfoData) form->FormInfoData = QByteArray(m_buffer.constData(), m_buffer.size());
+        form->FormInfoData = std::move(stream);
         TFormModel model;
-        if (!ReadFormFromFile(*form, file, model)) return std::nullopt;
+        if (!ReadFormFromFile(*form, file, model, m_messages)) return std::nullopt;
         checked.append(*form->FormInfoData);
     }
-    if (!partJson(loaded.record, {}, loaded.version.project)) return std::nullopt;
+    if (!partJson(loaded.record, {}, loaded.version.project, m_messages)) return std::nullopt;
     loaded.version.project.remove(kForms);
     for (const auto& form : loaded.record.Forms)
         loaded.version.forms.push_back(diff::FormVersion{form->FormName, *form->FormInfoData, std::nullopt});
     return loaded;
 }
 
-bool decodeChangedForms(std::span<LoadedProject* const> projects) {
+bool decodeChangedForms(std::span<LoadedProject* const> projects, MessageSink& messages) {
     std::vector<const diff::ProjectVersion*> versions;
     for (const LoadedProject* loaded : projects)
         versions.push_back(&loaded->version);
@@ -134,7 +119,7 @@ bool decodeChangedForms(std::span<LoadedProject* const> projects) {
     for (size_t i = 0; i < projects.size(); ++i) {
         if (wanted[i].empty()) continue;
         QJsonObject json;
-        if (!partJson(projects[i]->record, wanted[i], json)) return false;
+        if (!partJson(projects[i]->record, wanted[i], json, messages)) return false;
         const QJsonArray forms = json.value(kForms).toArray();
         for (size_t k = 0; k < wanted[i].size(); ++k)
             projects[i]->version.forms[wanted[i][k]].json = forms[qsizetype(k)].toObject();
@@ -142,27 +127,34 @@ bool decodeChangedForms(std::span<LoadedProject* const> projects) {
     return true;
 }
 
-bool projectFileJson(const QString& file, QByteArray& json) {
+bool projectFileJson(const QString& file, QByteArray& json, MessageSink& messages) {
     TAutoRunProject record;
-    if (!loadRecord(file, formatOf(file), record)) return false;
-    return asLoadedProject(record, [&] { return ProjectToJson(file, json); });
+    QByteArray data;
+    ProjectFormat format = ProjectFormat::Binary;
+    if (!loadRecord(file, data, format, record, messages)) return false;
+    // The forms are decoded from the bytes already read.
+    for (const auto& form : record.Forms) {
+        QByteArrayView stream;
+        if (!ReadFormBytesIn(*form, data, file, stream, messages)) return false;
+        if (!form->FormInfoData) form->FormInfoData = stream.toByteArray();
+    }
+    return ProjectToJson(record, file, json, messages);
 }
 
 bool writeMergedProject(const diff::MergeResult& result, LoadedProject& ours, LoadedProject& theirs,
-                        const QString& target, ProjectFormat format) {
+                        const QString& target, ProjectFormat format, MessageSink& messages) {
     using Source = diff::MergedForm::Source;
     QJsonObject document = result.project;
     QJsonArray mergedForms;
     for (const diff::MergedForm& form : result.forms)
         if (form.source == Source::Merged) mergedForms.append(form.json);
     document.insert(kForms, mergedForms);
+    TAutoRunProject record;
     QString refusal;
-    if (!ProjectFromJson(QJsonDocument(document).toJson(QJsonDocument::Compact), refusal)) {
+    if (!ProjectFromJson(record, QJsonDocument(document).toJson(QJsonDocument::Compact), refusal)) {
         err(QStringLiteral("quellmaker: the merged project cannot be stored: ") + refusal);
         return false;
     }
-    TAutoRunProject record = std::move(project());
-    ResetProject(false, false);
     std::vector<std::unique_ptr<TFormData>> decoded = std::move(record.Forms);
     record.Forms.clear();
     size_t next = 0;
@@ -179,7 +171,7 @@ bool writeMergedProject(const diff::MergeResult& result, LoadedProject& ours, Lo
             break;
         }
     }
-    return saveRecord(record, target, format);
+    return saveRecord(record, target, format, messages);
 }
 
 } // namespace dovetrel::app

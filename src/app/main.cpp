@@ -29,8 +29,8 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
         return 1;
     }
     QApplication app(argc, argv);
-    installGuiMessageSink();
-    return RunRuntimeRole(arguments);
+    GuiMessageSink messages;
+    return RunRuntimeRole(arguments, messages);
 }
 
 } // namespace
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     if (!roleState().DesignerRole) return runApplication(argc, argv, arguments);
 
     const std::unique_ptr<QCoreApplication> application = app::createApplication(argc, argv, arguments);
-    // The commands are tools for scripts: their messages always go to stderr.
-    setMessageSink(nullptr);
-    if (const std::optional<int> code = app::runCommand(arguments)) return *code;
+    // The commands are tools for scripts: their messages go to stderr.
+    StderrMessageSink messages;
+    if (const std::optional<int> code = app::runCommand(arguments, messages)) return *code;
     app::printHelp();
     return 0;
 }

@@ -176,8 +176,7 @@ QString execProgram(const QString& path) {
 // The desktop entry and the icon picture that let desktop environments show
 // and start the output. They come with the application, not as a part of it:
 // a failure to write them is no failure of the build.
-void writeDesktopFiles(const QString& output, const QByteArray& projectIcon) {
-    const TAutoRunProject& p = project();
+void writeDesktopFiles(const TAutoRunProject& p, const QString& output, const QByteArray& projectIcon) {
     QByteArray icon = projectIcon;
     if (icon.isEmpty()) {
         try {
@@ -204,9 +203,9 @@ void writeDesktopFiles(const QString& output, const QByteArray& projectIcon) {
 
 } // namespace
 
-QString GetOutputFileName(const QString& projectFile) {
+QString GetOutputFileName(const TAutoRunProject& project, const QString& projectFile) {
     const QFileInfo info(projectFile);
-    QString name = project().AppFileName.trimmed();
+    QString name = project.AppFileName.trimmed();
     // A name that is only the extension would lose everything: it stays whole.
     if (name.size() > 4 && name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) name.chop(4);
     if (name.isEmpty()) name = info.completeBaseName();
@@ -221,14 +220,13 @@ QString DesktopIconFileName(const QString& outputFile) {
     return outputFile + QStringLiteral(".png");
 }
 
-bool Compile(const BuildOptions& options, BuildHost& host) {
-    TAutoRunProject& p = project();
+bool Compile(TAutoRunProject& p, const BuildOptions& options, BuildHost& host, MessageSink& messages) {
     const QString output =
-        options.outputFile.isEmpty() ? GetOutputFileName(options.projectFile) : options.outputFile;
+        options.outputFile.isEmpty() ? GetOutputFileName(p, options.projectFile) : options.outputFile;
     // The copy would overwrite the project with the program; Linux adds no
     // suffix that would keep them apart.
     if (sameFile(output, options.projectFile)) {
-        showMessage(QStringLiteral("Build Application"),
+        showMessage(messages, QStringLiteral("Build Application"),
                     QStringLiteral("The output file \"%1\" is the project file itself. Choose another output "
                                    "file name.")
                         .arg(output),
@@ -256,7 +254,7 @@ bool Compile(const BuildOptions& options, BuildHost& host) {
     if (!copyExecutable(source, output, error)) {
         host.restoreCursor();
         host.closeProgress();
-        showMessage(QStringLiteral("Build Application"),
+        showMessage(messages, QStringLiteral("Build Application"),
                     QStringLiteral("The application is running. You need close it first. \n"
                                    "File name: \"%1\".\nMessage: %2")
                         .arg(output, osErrorText(error)),
@@ -272,7 +270,7 @@ bool Compile(const BuildOptions& options, BuildHost& host) {
         QDir(QFileInfo(options.projectFile).absolutePath()).filePath(QLatin1String(kTemporaryIconName));
     if (!icon.isEmpty() && !writeFile(iconFile, icon, error)) {
         host.restoreCursor();
-        ShowStreamError(error, 0);
+        ShowStreamError(messages, error, 0);
         host.closeProgress();
         return false;
     }
@@ -294,7 +292,7 @@ bool Compile(const BuildOptions& options, BuildHost& host) {
     if (!icon.isEmpty()) QFile::remove(iconFile);
     host.closeProgress();
 
-    const bool appended = AppendProjectToExecutable(output, options.projectFile);
+    const bool appended = AppendProjectToExecutable(p, output, options.projectFile, messages);
     host.restoreCursor();
     for (size_t i = 0; i < p.Forms.size() && i < lengths.size(); ++i) {
         p.Forms[i]->Position = p.Forms[i]->OldPosition;
@@ -302,7 +300,7 @@ bool Compile(const BuildOptions& options, BuildHost& host) {
     }
     host.setProjectChanged(changed);
     if (!appended) return false;
-    writeDesktopFiles(output, icon);
+    writeDesktopFiles(p, output, icon);
     return true;
 }
 

@@ -4,6 +4,9 @@
 // failing that, because its "OriginalFilename" is blanked.
 #pragma once
 
+#include "model/Messages.h"
+#include "model/Records.h"
+
 #include <QString>
 
 namespace dovetrel {
@@ -45,14 +48,15 @@ struct BuildOptions {
 // surrounding blanks and without a trailing ".exe" in any letter case (a name
 // that is nothing but that extension is kept whole), or the project file's
 // name without its extension when `AppFileName` is empty. No suffix is added.
-QString GetOutputFileName(const QString& projectFile);
+QString GetOutputFileName(const TAutoRunProject& project, const QString& projectFile);
 
 // "<output>.desktop" and "<output>.png" beside an output file.
 QString DesktopEntryFileName(const QString& outputFile);
 QString DesktopIconFileName(const QString& outputFile);
 
-// Builds the loaded project; true when the output was written completely.
-// The project's form positions and changed state are as before afterwards.
-bool Compile(const BuildOptions& options, BuildHost& host);
+// Builds the project; true when the output was written completely, else its
+// failure was told to `messages`. The project's form positions and changed
+// state are as before afterwards.
+bool Compile(TAutoRunProject& project, const BuildOptions& options, BuildHost& host, MessageSink& messages);
 
 } // namespace dovetrel

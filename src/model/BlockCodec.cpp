@@ -10,8 +10,8 @@ namespace dovetrel {
 
 namespace {
 
-[[noreturn]] void refuseKind() {
-    ShowUnknownKindError();
+template <class Stream> [[noreturn]] void refuseKind(const Stream& s) {
+    ShowUnknownKindError(s.messages());
     throw AlreadyReported{};
 }
 
@@ -68,7 +68,7 @@ class BinaryWriter final : public RecordVisitor {
     }
     void kind(const char*, uint8_t& kind) override { m_s.writeU8(kind); }
     void block(const char*, TAuObject& object, uint8_t) override {
-        if (!object.Block || object.Block->kind() != object.ObjectType) refuseKind();
+        if (!object.Block || object.Block->kind() != object.ObjectType) refuseKind(m_s);
         must(WriteObjectBlock(m_s, *object.Block));
     }
     void children(const char*, TAuObject& object) override {
@@ -140,10 +140,10 @@ class BinaryReader final : public RecordVisitor {
     void kind(const char*, uint8_t& kind) override { kind = m_s.readU8(); }
     void block(const char*, TAuObject& object, uint8_t kind) override {
         object.Block.reset();
-        if (!isKnownObjectType(kind)) refuseKind();
+        if (!isKnownObjectType(kind)) refuseKind(m_s);
         object.ObjectType = TObjectType(kind);
         object.Block = CreateObjectBlock(object.ObjectType);
-        if (!object.Block) refuseKind();
+        if (!object.Block) refuseKind(m_s);
         must(ReadObjectBlock(m_s, *object.Block));
     }
     void children(const char*, TAuObject& object) override {
@@ -171,7 +171,7 @@ class BinaryReader final : public RecordVisitor {
 
 bool WriteObjectBlock(StreamWriter& s, ObjectBlock& block) {
     const KindInfo& k = kindInfo(block.kind());
-    return runRoutine(k.writeRoutine, [&] {
+    return runRoutine(s, k.writeRoutine, [&] {
         s.writeI32(k.currentVersion);
         BinaryWriter w(s, k.currentVersion);
         block.fields(w);
@@ -180,7 +180,7 @@ bool WriteObjectBlock(StreamWriter& s, ObjectBlock& block) {
 
 bool ReadObjectBlock(StreamReader& s, ObjectBlock& block) {
     const KindInfo& k = kindInfo(block.kind());
-    return runRoutine(k.readRoutine, [&] {
+    return runRoutine(s, k.readRoutine, [&] {
         const int32_t version = s.readI32();
         checkVersion(version, k.currentVersion);
         BinaryReader r(s, version);
@@ -189,7 +189,7 @@ bool ReadObjectBlock(StreamReader& s, ObjectBlock& block) {
 }
 
 bool WriteSubBlock(StreamWriter& s, SubBlock& block) {
-    return runRoutine(block.writeRoutine(), [&] {
+    return runRoutine(s, block.writeRoutine(), [&] {
         if (block.hasVersion()) s.writeI32(block.currentVersion());
         BinaryWriter w(s, block.currentVersion());
         block.fields(w);
@@ -197,7 +197,7 @@ bool WriteSubBlock(StreamWriter& s, SubBlock& block) {
 }
 
 bool ReadSubBlock(StreamReader& s, SubBlock& block) {
-    return runRoutine(block.readRoutine(), [&] {
+    return runRoutine(s, block.readRoutine(), [&] {
         NestingGuard nest(s.depth);
         const int32_t version = block.hasVersion() ? s.readI32() : block.currentVersion();
         checkVersion(version, block.currentVersion());
@@ -208,7 +208,7 @@ bool ReadSubBlock(StreamReader& s, SubBlock& block) {
 
 bool WriteRecord(StreamWriter& s, const RecordType& type, const RecordVisitor::Fields& fields,
                  StreamMark mark) {
-    return runRoutine(type.writeRoutine, [&] {
+    return runRoutine(s, type.writeRoutine, [&] {
         if (type.hasVersion()) s.writeI32(type.version);
         BinaryWriter w(s, type.currentVersion(), type.stringRoutine, mark);
         fields(w);
@@ -217,7 +217,7 @@ bool WriteRecord(StreamWriter& s, const RecordType& type, const RecordVisitor::F
 
 bool ReadRecord(StreamReader& s, const RecordType& type, const RecordVisitor::Fields& fields,
                 StreamMark mark) {
-    return runRoutine(type.readRoutine, [&] {
+    return runRoutine(s, type.readRoutine, [&] {
         std::optional<NestingGuard> nest;
         if (type.nested) nest.emplace(s.depth);
         const int32_t version = type.hasVersion() ? s.readI32() : type.currentVersion();

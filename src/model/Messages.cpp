@@ -1,18 +1,9 @@
 #include "model/Messages.h"
 
-#include "model/Records.h"
-#include "model/RoleState.h"
-
 #include <cstdio>
 #include <cstring>
 
 namespace dovetrel {
-
-namespace {
-StderrMessageSink g_stderrSink;
-MessageSink* g_sink = nullptr;
-thread_local MessageSink* t_sink = nullptr;
-} // namespace
 
 MessageAnswer StderrMessageSink::show(const QString& caption, const QString& text, MessageIcon,
                                       MessageButtons, MessageAnswer defaultAnswer) {
@@ -22,65 +13,45 @@ MessageAnswer StderrMessageSink::show(const QString& caption, const QString& tex
     return defaultAnswer;
 }
 
-void setMessageSink(MessageSink* sink) {
-    g_sink = sink;
-}
-
-MessageSink& messageSink() {
-    if (t_sink) return *t_sink;
-    return g_sink ? *g_sink : g_stderrSink;
-}
-
-ThreadMessageSink::ThreadMessageSink(MessageSink& sink) : m_previous(t_sink) {
-    t_sink = &sink;
-}
-
-ThreadMessageSink::~ThreadMessageSink() {
-    t_sink = m_previous;
-}
-
 bool messagesToStderr() {
     return qgetenv("DOVETREL_MESSAGES") == "stderr";
 }
 
-MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
+MessageAnswer showMessage(MessageSink& sink, const QString& caption, const QString& text, MessageIcon icon,
                           MessageButtons buttons, MessageAnswer defaultAnswer) {
-    return messageSink().show(caption, text, icon, buttons, defaultAnswer);
+    return sink.show(caption, text, icon, buttons, defaultAnswer);
 }
 
-bool errorBoxesShown() {
-    return roleState().DesignerRole || !project().isWeb();
-}
-
-void ShowErrorBox(const QString& text) {
-    if (errorBoxesShown()) showMessage(QStringLiteral("Error"), text, MessageIcon::Error);
+void ShowErrorBox(MessageSink& sink, const QString& text) {
+    if (sink.showsErrorBoxes()) showMessage(sink, QStringLiteral("Error"), text, MessageIcon::Error);
 }
 
 QString osErrorText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-void ShowStreamError(int code, int routine) {
-    ShowErrorBox(QStringLiteral("%1 (Error Code: %2/%3).").arg(osErrorText(code)).arg(code).arg(routine));
+void ShowStreamError(MessageSink& sink, int code, int routine) {
+    ShowErrorBox(sink,
+                 QStringLiteral("%1 (Error Code: %2/%3).").arg(osErrorText(code)).arg(code).arg(routine));
 }
 
-void ShowFileError(int number, const QString& fileName, int code) {
-    ShowErrorBox(QStringLiteral("\"%1\", %2 (Error Code: %3/%4).")
-                     .arg(fileName, osErrorText(code))
-                     .arg(code)
-                     .arg(number));
+void ShowFileError(MessageSink& sink, int number, const QString& fileName, int code) {
+    ShowErrorBox(sink, QStringLiteral("\"%1\", %2 (Error Code: %3/%4).")
+                           .arg(fileName, osErrorText(code))
+                           .arg(code)
+                           .arg(number));
 }
 
-void ShowDataError() {
-    if (errorBoxesShown())
-        showMessage(QStringLiteral("Data Error"),
+void ShowDataError(MessageSink& sink) {
+    if (sink.showsErrorBoxes())
+        showMessage(sink, QStringLiteral("Data Error"),
                     QStringLiteral("Invalid data, maybe software version problem."),
                     MessageIcon::Information);
 }
 
-void ShowUnknownKindError() {
-    if (errorBoxesShown())
-        showMessage(QStringLiteral("Error"),
+void ShowUnknownKindError(MessageSink& sink) {
+    if (sink.showsErrorBoxes())
+        showMessage(sink, QStringLiteral("Error"),
                     QStringLiteral("Unknown object type, maybe file version has problem."),
                     MessageIcon::Error);
 }

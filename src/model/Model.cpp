@@ -40,9 +40,4 @@ void ClearActionList(TAuActions& list) {
     }
 }
 
-TAutoRunProject& project() {
-    static TAutoRunProject p;
-    return p;
-}
-
 } // namespace dovetrel

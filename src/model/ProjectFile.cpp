@@ -25,8 +25,8 @@ double nowAsDateTime() {
     return double(epoch.msecsTo(QDateTime::currentDateTime())) / 86400000.0;
 }
 
-void showInvalidFormat(const QString& caption, MessageIcon icon) {
-    showMessage(caption, QStringLiteral("Invalid file format."), icon);
+void showInvalidFormat(MessageSink& messages, const QString& caption, MessageIcon icon) {
+    showMessage(messages, caption, QStringLiteral("Invalid file format."), icon);
 }
 
 template <class F> bool withRetries(OpenRetry retry, F&& attempt) {
@@ -43,17 +43,17 @@ bool readWithRetry(const QString& file, qint64 offset, qint64 length, QByteArray
 }
 
 // Reads a file for the readers of child-objects and template files.
-bool readFileOrReport(const QString& file, QByteArray& data, int fileNumber) {
+bool readFileOrReport(const QString& file, QByteArray& data, int fileNumber, MessageSink& messages) {
     int error = 0;
     if (fileio::readAll(file, data, error)) return true;
-    ShowFileError(fileNumber, file, error);
+    ShowFileError(messages, fileNumber, file, error);
     return false;
 }
 
-bool writeFileOrReport(const QString& file, const QByteArray& data, int fileNumber) {
+bool writeFileOrReport(const QString& file, const QByteArray& data, int fileNumber, MessageSink& messages) {
     int error = 0;
     if (fileio::writeAtomically(file, data, error)) return true;
-    ShowFileError(fileNumber, file, error);
+    ShowFileError(messages, fileNumber, file, error);
     return false;
 }
 
@@ -67,7 +67,9 @@ int ReadProjectFileHeader(const QString& file, QString& title) {
     // Magic, type and a title of up to 100 code units are all we look at.
     if (!fileio::readRange(file, 0, std::min<qint64>(size, 4 + 4 + 4 + 202), head, error)) return -1;
     try {
-        StreamReader r(head);
+        // Only the header is looked at, and every failure is the same -1.
+        QuietMessageSink quiet;
+        StreamReader r(head, quiet);
         if (r.readI32() != kProjectFileMagic) return -1;
         const int32_t type = r.readI32();
         if (title.isEmpty()) {
@@ -88,15 +90,15 @@ bool CopyFormStream(StreamWriter& s, const TFormData& form, const QString& sourc
         return true;
     }
     if (sourceFile.isEmpty()) {
-        if (errorBoxesShown())
-            showMessage(QStringLiteral("Error"), QStringLiteral("System Error, \"OrgStream\" Error!"),
-                        MessageIcon::Error);
+        if (s.messages().showsErrorBoxes())
+            showMessage(s.messages(), QStringLiteral("Error"),
+                        QStringLiteral("System Error, \"OrgStream\" Error!"), MessageIcon::Error);
         return false;
     }
     QByteArray bytes;
     int error = 0;
     if (!fileio::readRange(sourceFile, form.Position, form.Length, bytes, error)) {
-        ShowStreamError(error, routine::CopyFormStream);
+        ShowStreamError(s.messages(), error, routine::CopyFormStream);
         return false;
     }
     s.writeBytes(bytes);
@@ -105,8 +107,8 @@ bool CopyFormStream(StreamWriter& s, const TFormData& form, const QString& sourc
 
 } // namespace
 
-bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base, const ProgressFn& progress) {
-    TAutoRunProject& p = project();
+bool WriteProjectRecord(StreamWriter& s, TAutoRunProject& p, const QString& sourceFile, qint64 base,
+                        const ProgressFn& progress) {
     using ProjectRecord = Record<TAutoRunProject>;
     return WriteRecord(s, ProjectRecord::type, [&](RecordVisitor& v) {
         ProjectRecord::fields(v, p);
@@ -134,8 +136,7 @@ bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base,
     });
 }
 
-bool ReadProjectRecord(StreamReader& s, bool readIndexes) {
-    TAutoRunProject& p = project();
+bool ReadProjectRecord(StreamReader& s, TAutoRunProject& p, bool readIndexes) {
     using ProjectRecord = Record<TAutoRunProject>;
     return ReadRecord(s, ProjectRecord::type,
                       [&](RecordVisitor& v) {
@@ -153,9 +154,9 @@ bool ReadProjectRecord(StreamReader& s, bool readIndexes) {
                       {"connections", &p.ConnectionBlockOffset});
 }
 
-bool SaveProjectToFile(const QString& target, const QString& sourceFile, const ProgressFn& progress) {
-    const TAutoRunProject& p = project();
-    StreamWriter s;
+bool SaveProjectToFile(TAutoRunProject& p, const QString& target, const QString& sourceFile,
+                       MessageSink& messages, const ProgressFn& progress) {
+    StreamWriter s(messages);
     qint64 formBytes = 0;
     for (const auto& f : p.Forms)
         formBytes += f->FormInfoData ? f->FormInfoData->size() : f->Length;
@@ -166,34 +167,44 @@ bool SaveProjectToFile(const QString& target, const QString& sourceFile, const P
     s.writeI32(0);
     for (int i = 0; i < 3; ++i)
         WriteStreamString(s, QString());
-    if (!WriteProjectRecord(s, sourceFile, 0, progress)) return false;
+    if (!WriteProjectRecord(s, p, sourceFile, 0, progress)) return false;
     int error = 0;
     if (!fileio::writeAtomically(target, s.data(), error)) {
-        ShowFileError(104, target, error);
+        ShowFileError(messages, 104, target, error);
         return false;
     }
     return true;
 }
 
-bool LoadProjectFile(const QString& file, bool readIndexes) {
-    ResetProject(false, false);
-    QByteArray data;
+bool ReadProjectFileBytes(const QString& file, QByteArray& data, MessageSink& messages) {
     int error = 0;
-    if (!fileio::readAll(file, data, error)) {
-        ShowFileError(105, file, error);
-        return false;
-    }
-    StreamReader s(data);
+    if (fileio::readAll(file, data, error)) return true;
+    ShowFileError(messages, 105, file, error);
+    return false;
+}
+
+bool LoadProjectFile(TAutoRunProject& project, const QString& file, MessageSink& messages, bool readIndexes) {
+    QByteArray data;
+    if (ReadProjectFileBytes(file, data, messages))
+        return LoadProjectFromBytes(project, data, file, messages, readIndexes);
+    ResetProject(project, false, false, messages);
+    return false;
+}
+
+bool LoadProjectFromBytes(TAutoRunProject& project, const QByteArray& data, const QString& file,
+                          MessageSink& messages, bool readIndexes) {
+    ResetProject(project, false, false, messages);
+    StreamReader s(data, messages);
     try {
         if (s.remaining() < 4 || s.readI32() != kProjectFileMagic) {
-            showInvalidFormat(QStringLiteral("File Format"), MessageIcon::Information);
+            showInvalidFormat(messages, QStringLiteral("File Format"), MessageIcon::Information);
             return false;
         }
         s.readI32();
         getString(s);
         if (s.readI32() != 0) {
             showMessage(
-                QStringLiteral("Information"),
+                messages, QStringLiteral("Information"),
                 QStringLiteral("The file is too new to read, maybe you need install newest version of "
                                "the software."),
                 MessageIcon::Information);
@@ -202,34 +213,36 @@ bool LoadProjectFile(const QString& file, bool readIndexes) {
         for (int i = 0; i < 3; ++i)
             getString(s);
     } catch (const StreamFailure& e) {
-        ShowFileError(105, file, e.code);
+        ShowFileError(messages, 105, file, e.code);
         return false;
     }
-    return ReadProjectRecord(s, readIndexes);
+    return ReadProjectRecord(s, project, readIndexes);
 }
 
-bool AppendProjectToExecutable(const QString& executable, const QString& sourceFile, OpenRetry retry) {
+bool AppendProjectToExecutable(TAutoRunProject& project, const QString& executable, const QString& sourceFile,
+                               MessageSink& messages, OpenRetry retry) {
     qint64 size = 0;
     int error = 0;
     if (!withRetries(retry, [&] { return fileio::fileSize(executable, size, error); })) {
-        ShowFileError(100, executable, error);
+        ShowFileError(messages, 100, executable, error);
         return false;
     }
-    StreamWriter s;
+    StreamWriter s(messages);
     s.writeI32(kAttachedMarker);
     s.writeI32(0);
     s.writeF64(nowAsDateTime());
-    if (!WriteProjectRecord(s, sourceFile, size)) return false;
+    if (!WriteProjectRecord(s, project, sourceFile, size)) return false;
     s.writeI32(int32_t(size));
     if (!withRetries(retry, [&] { return fileio::append(executable, s.data(), error); })) {
-        ShowFileError(100, executable, error);
+        ShowFileError(messages, 100, executable, error);
         return false;
     }
     return true;
 }
 
-bool LoadAttachedProject(const QString& executable, OpenRetry retry) {
-    ResetProject(false, false);
+bool LoadAttachedProject(TAutoRunProject& project, const QString& executable, MessageSink& messages,
+                         OpenRetry retry) {
+    ResetProject(project, false, false, messages);
     qint64 size = 0;
     int error = 0;
     QByteArray tail;
@@ -238,7 +251,8 @@ bool LoadAttachedProject(const QString& executable, OpenRetry retry) {
                (size < 4 || fileio::readRange(executable, size - 4, 4, tail, error));
     });
     if (!opened) {
-        ShowErrorBox(osErrorText(error) + QStringLiteral(" \"") + executable + QStringLiteral("\" "));
+        ShowErrorBox(messages,
+                     osErrorText(error) + QStringLiteral(" \"") + executable + QStringLiteral("\" "));
         return false;
     }
     int32_t start = -1;
@@ -246,16 +260,17 @@ bool LoadAttachedProject(const QString& executable, OpenRetry retry) {
     QByteArray data;
     if (start < 0 || start > size - 4 - 16 ||
         !fileio::readRange(executable, start, size - 4 - start, data, error) ||
-        StreamReader(data, start).readI32() != kAttachedMarker) {
-        showInvalidFormat(QStringLiteral("File Format"), MessageIcon::Information);
+        StreamReader(data, messages, start).readI32() != kAttachedMarker) {
+        showInvalidFormat(messages, QStringLiteral("File Format"), MessageIcon::Information);
         return false;
     }
-    StreamReader s(data, start);
+    StreamReader s(data, messages, start);
     s.skip(4 + 4 + 8);
-    return ReadProjectRecord(s, false);
+    return ReadProjectRecord(s, project, false);
 }
 
-bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, OpenRetry retry) {
+bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, MessageSink& messages,
+                   OpenRetry retry) {
     if (form.FormInfoData) {
         bytes = *form.FormInfoData;
         return true;
@@ -264,41 +279,56 @@ bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes
     if (!readWithRetry(file, form.Position, form.Length, bytes, retry, error)) {
         // The run-time roles retry and then speak as for their own file.
         if (retry.retries > 0)
-            ShowErrorBox(osErrorText(error) + QStringLiteral(" \"") + file + QStringLiteral("\" "));
+            ShowErrorBox(messages, osErrorText(error) + QStringLiteral(" \"") + file + QStringLiteral("\" "));
         else
-            ShowFileError(102, file, error);
+            ShowFileError(messages, 102, file, error);
         return false;
     }
     return true;
 }
 
-bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, OpenRetry retry) {
+bool ReadFormBytesIn(const TFormData& form, const QByteArray& data, const QString& file,
+                     QByteArrayView& bytes, MessageSink& messages) {
+    if (form.FormInfoData) {
+        bytes = *form.FormInfoData;
+        return true;
+    }
+    if (form.Position < 0 || form.Length < 0 || form.Length > data.size() - form.Position) {
+        ShowFileError(messages, 102, file, ENODATA);
+        return false;
+    }
+    bytes = QByteArrayView(data).sliced(form.Position, form.Length);
+    return true;
+}
+
+bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, MessageSink& messages,
+                      OpenRetry retry) {
     QByteArray bytes;
-    if (!ReadFormBytes(form, file, bytes, retry)) return false;
-    StreamReader s(bytes, form.FormInfoData ? 0 : form.Position);
+    if (!ReadFormBytes(form, file, bytes, messages, retry)) return false;
+    StreamReader s(bytes, messages, form.FormInfoData ? 0 : form.Position);
     return LoadFormStream(s, out);
 }
 
-bool SaveChildObjects(TAuObject& container, const QString& file) {
-    StreamWriter s;
+bool SaveChildObjects(TAuObject& container, const QString& file, MessageSink& messages) {
+    StreamWriter s(messages);
     s.writeI32(kChildObjectsMagic);
     s.writeI32(0);
     s.writeI32(int32_t(container.Objects.size()));
     for (auto& child : container.Objects)
         if (!WriteAuObject(s, *child)) return false;
-    return writeFileOrReport(file, s.data(), routine::WriteAuObject);
+    return writeFileOrReport(file, s.data(), routine::WriteAuObject, messages);
 }
 
-bool LoadChildObjects(TAuObject& container, const QString& file) {
+bool LoadChildObjects(TAuObject& container, const QString& file, MessageSink& messages) {
     QByteArray data;
-    if (!readFileOrReport(file, data, routine::ReadAuObject)) return false;
-    StreamReader s(data);
+    if (!readFileOrReport(file, data, routine::ReadAuObject, messages)) return false;
+    StreamReader s(data, messages);
     if (s.remaining() < 4 || s.readI32() != kChildObjectsMagic) {
-        showInvalidFormat(QStringLiteral("Error"), MessageIcon::Error);
+        showInvalidFormat(messages, QStringLiteral("Error"), MessageIcon::Error);
         return false;
     }
     std::vector<std::unique_ptr<TAuObject>> children;
-    const bool ok = runRoutine(routine::ReadAuObject, [&] {
+    const bool ok = runRoutine(s, routine::ReadAuObject, [&] {
         checkVersion(s.readI32(), 0);
         const int32_t n = s.readCount(kMinObjectBytes);
         for (int32_t i = 0; i < n; ++i) {
@@ -318,8 +348,8 @@ namespace {
 
 template <class WriteBody>
 bool saveTemplate(const QString& file, int32_t magic, const QByteArray& previewBmp, int fileNumber,
-                  WriteBody&& body) {
-    StreamWriter s;
+                  MessageSink& messages, WriteBody&& body) {
+    StreamWriter s(messages);
     s.writeI32(magic);
     s.writeI32(0);
     if (!body(s)) return false;
@@ -327,14 +357,16 @@ bool saveTemplate(const QString& file, int32_t magic, const QByteArray& previewB
     s.writeBytes(previewBmp);
     s.seek(4);
     s.writeI32(int32_t(preview));
-    return writeFileOrReport(file, s.data(), fileNumber);
+    return writeFileOrReport(file, s.data(), fileNumber, messages);
 }
 
-bool openTemplate(const QString& file, int32_t magic, QByteArray& data, int fileNumber) {
-    if (!readFileOrReport(file, data, fileNumber)) return false;
-    StreamReader s(data);
+bool openTemplate(const QString& file, int32_t magic, QByteArray& data, int fileNumber,
+                  MessageSink& messages) {
+    if (!readFileOrReport(file, data, fileNumber, messages)) return false;
+    StreamReader s(data, messages);
     if (s.remaining() < 8 || s.readI32() != magic) {
-        showMessage(QStringLiteral("Error"), QStringLiteral("File format error."), MessageIcon::Error);
+        showMessage(messages, QStringLiteral("Error"), QStringLiteral("File format error."),
+                    MessageIcon::Error);
         return false;
     }
     return true;
@@ -344,7 +376,9 @@ bool loadPreview(const QString& file, int32_t magic, QByteArray& previewBmp) {
     QByteArray data;
     int error = 0;
     if (!fileio::readAll(file, data, error) || data.size() < 8) return false;
-    StreamReader s(data);
+    // A preview that cannot be read is just missing.
+    QuietMessageSink quiet;
+    StreamReader s(data, quiet);
     if (s.readI32() != magic) return false;
     const int32_t offset = s.readI32();
     if (offset < 8 || offset > data.size()) return false;
@@ -354,15 +388,16 @@ bool loadPreview(const QString& file, int32_t magic, QByteArray& previewBmp) {
 
 } // namespace
 
-bool SaveFormTemplate(const QString& file, TFormModel& form, const QByteArray& previewBmp) {
-    return saveTemplate(file, kFormTemplateMagic, previewBmp, 109,
+bool SaveFormTemplate(const QString& file, TFormModel& form, const QByteArray& previewBmp,
+                      MessageSink& messages) {
+    return saveTemplate(file, kFormTemplateMagic, previewBmp, 109, messages,
                         [&](StreamWriter& s) { return SaveFormStream(s, form); });
 }
 
-bool LoadFormTemplate(const QString& file, TFormModel& form) {
+bool LoadFormTemplate(const QString& file, TFormModel& form, MessageSink& messages) {
     QByteArray data;
-    if (!openTemplate(file, kFormTemplateMagic, data, 110)) return false;
-    StreamReader s(data);
+    if (!openTemplate(file, kFormTemplateMagic, data, 110, messages)) return false;
+    StreamReader s(data, messages);
     s.skip(8);
     const QString caption = form.Settings.Caption;
     const bool ok = LoadFormStream(s, form);
@@ -374,15 +409,16 @@ bool LoadFormTemplatePreview(const QString& file, QByteArray& previewBmp) {
     return loadPreview(file, kFormTemplateMagic, previewBmp);
 }
 
-bool SaveObjectTemplate(const QString& file, TAuObject& object, const QByteArray& previewBmp) {
-    return saveTemplate(file, kObjectTemplateMagic, previewBmp, 106,
+bool SaveObjectTemplate(const QString& file, TAuObject& object, const QByteArray& previewBmp,
+                        MessageSink& messages) {
+    return saveTemplate(file, kObjectTemplateMagic, previewBmp, 106, messages,
                         [&](StreamWriter& s) { return WriteAuObject(s, object); });
 }
 
-bool LoadObjectTemplate(const QString& file, TAuObject& object) {
+bool LoadObjectTemplate(const QString& file, TAuObject& object, MessageSink& messages) {
     QByteArray data;
-    if (!openTemplate(file, kObjectTemplateMagic, data, 107)) return false;
-    StreamReader s(data);
+    if (!openTemplate(file, kObjectTemplateMagic, data, 107, messages)) return false;
+    StreamReader s(data, messages);
     s.skip(8);
     return ReadAuObject(s, object);
 }

@@ -33,35 +33,59 @@ int ReadProjectFileHeader(const QString& file, QString& title);
 
 // Writes the project record at the writer's position; form positions become
 // offsets in a file where this writer's byte 0 sits at `base`.
-bool WriteProjectRecord(StreamWriter& s, const QString& sourceFile, qint64 base = 0,
+bool WriteProjectRecord(StreamWriter& s, TAutoRunProject& project, const QString& sourceFile, qint64 base = 0,
                         const ProgressFn& progress = {});
-bool ReadProjectRecord(StreamReader& s, bool readIndexes);
+bool ReadProjectRecord(StreamReader& s, TAutoRunProject& project, bool readIndexes);
 
-bool SaveProjectToFile(const QString& target, const QString& sourceFile, const ProgressFn& progress = {});
-// readIndexes: the object indexes are read (designer and tools); run-time
-// roles skip them.
-bool LoadProjectFile(const QString& file, bool readIndexes = true);
+// The functions below that read or write files report their failures to
+// `messages`.
 
-bool AppendProjectToExecutable(const QString& executable, const QString& sourceFile,
-                               OpenRetry retry = kAppendRetry);
-bool LoadAttachedProject(const QString& executable, OpenRetry retry = kReadRetry);
+bool SaveProjectToFile(TAutoRunProject& project, const QString& target, const QString& sourceFile,
+                       MessageSink& messages, const ProgressFn& progress = {});
+// Replaces `project` by the file's. readIndexes: the object indexes are read
+// (designer and tools); run-time roles skip them.
+bool LoadProjectFile(TAutoRunProject& project, const QString& file, MessageSink& messages,
+                     bool readIndexes = true);
+// LoadProjectFile in two steps, for a reader that also wants the file's
+// bytes: the file read whole as LoadProjectFile reads it, then the project
+// replaced by the one in `data` (that content of `file`, which names it in
+// messages). The forms' positions are offsets into `data`, where
+// ReadFormBytesIn finds their streams without reading the file again.
+bool ReadProjectFileBytes(const QString& file, QByteArray& data, MessageSink& messages);
+bool LoadProjectFromBytes(TAutoRunProject& project, const QByteArray& data, const QString& file,
+                          MessageSink& messages, bool readIndexes = true);
+
+bool AppendProjectToExecutable(TAutoRunProject& project, const QString& executable, const QString& sourceFile,
+                               MessageSink& messages, OpenRetry retry = kAppendRetry);
+bool LoadAttachedProject(TAutoRunProject& project, const QString& executable, MessageSink& messages,
+                         OpenRetry retry = kReadRetry);
 
 // The stored bytes of a form: its copy in memory or its range in the file.
 // The run-time roles pass kReadRetry: a file another program holds for a
 // moment is retried, and one that stays unreadable gets the system's text
 // alone; without retries (the designer) the box names file error 102.
-bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, OpenRetry retry = {0, 0});
+bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, MessageSink& messages,
+                   OpenRetry retry = {0, 0});
+// ReadFormBytes for the bytes LoadProjectFromBytes took the record from:
+// `bytes` views the stream where it lies, in `data` or the form's copy, and
+// holds while that does; a range outside `data` is reported as a file that
+// ends too early.
+bool ReadFormBytesIn(const TFormData& form, const QByteArray& data, const QString& file,
+                     QByteArrayView& bytes, MessageSink& messages);
 // Reads and decodes one form stream from `file` at the record's position.
-bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, OpenRetry retry = {0, 0});
+bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, MessageSink& messages,
+                      OpenRetry retry = {0, 0});
 
-bool SaveChildObjects(TAuObject& container, const QString& file);
-bool LoadChildObjects(TAuObject& container, const QString& file);
+bool SaveChildObjects(TAuObject& container, const QString& file, MessageSink& messages);
+bool LoadChildObjects(TAuObject& container, const QString& file, MessageSink& messages);
 
-bool SaveFormTemplate(const QString& file, TFormModel& form, const QByteArray& previewBmp);
-bool LoadFormTemplate(const QString& file, TFormModel& form);
+bool SaveFormTemplate(const QString& file, TFormModel& form, const QByteArray& previewBmp,
+                      MessageSink& messages);
+bool LoadFormTemplate(const QString& file, TFormModel& form, MessageSink& messages);
 bool LoadFormTemplatePreview(const QString& file, QByteArray& previewBmp);
-bool SaveObjectTemplate(const QString& file, TAuObject& object, const QByteArray& previewBmp);
-bool LoadObjectTemplate(const QString& file, TAuObject& object);
+bool SaveObjectTemplate(const QString& file, TAuObject& object, const QByteArray& previewBmp,
+                        MessageSink& messages);
+bool LoadObjectTemplate(const QString& file, TAuObject& object, MessageSink& messages);
 bool LoadObjectTemplatePreview(const QString& file, QByteArray& previewBmp);
 
 } // namespace dovetrel

@@ -10,22 +10,7 @@
 
 namespace dovetrel {
 
-namespace {
-
-std::function<void()>& projectResetHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
-} // namespace
-
-void SetProjectResetHook(std::function<void()> hook) {
-    projectResetHook() = std::move(hook);
-}
-
-void ResetProject(bool createForm, bool web) {
-    if (projectResetHook()) projectResetHook()();
-    TAutoRunProject& p = project();
+void ResetProject(TAutoRunProject& p, bool createForm, bool web, MessageSink& messages) {
     // A fresh record holds every default; the lists are released in order.
     ClearActionList(p.OnStartActions);
     ClearActionList(p.OnExitActions);
@@ -40,7 +25,7 @@ void ResetProject(bool createForm, bool web) {
         auto record = std::make_unique<TFormData>();
         record->FormName = QStringLiteral("Form1");
         TFormModel form = InitForm(QStringLiteral("Form1"), web);
-        StoreFormData(*record, form);
+        StoreFormData(*record, form, messages);
         p.Forms.push_back(std::move(record));
     }
 }
@@ -66,9 +51,9 @@ int countObjects(const TObjectInfo& info) {
     return n;
 }
 
-bool StoreFormData(TFormData& record, TFormModel& form) {
+bool StoreFormData(TFormData& record, TFormModel& form, MessageSink& messages) {
     BuildObjectInfo(form.Root.get(), &record.ObjectInfo);
-    StreamWriter w;
+    StreamWriter w(messages);
     w.reserve(record.FormInfoData ? record.FormInfoData->size() : record.Length);
     FormStreamPositions positions;
     record.WebFormCaption = form.Settings.Caption;

@@ -1,8 +1,6 @@
 // Operations that keep the project model consistent.
 #pragma once
 
-#include <functional>
-
 #include "model/FormStream.h"
 #include "model/KindTable.h"
 #include "model/Records.h"
@@ -10,11 +8,8 @@
 namespace dovetrel {
 
 // Empties the project and sets its defaults; with createForm, adds "Form1"
-// holding a new empty form.
-void ResetProject(bool createForm, bool web);
-// Runs at every ResetProject before the project's records are cleared: the
-// layer that made live connections from them closes and frees them.
-void SetProjectResetHook(std::function<void()> hook);
+// holding a new empty form, whose storing reports to `messages`.
+void ResetProject(TAutoRunProject& project, bool createForm, bool web, MessageSink& messages);
 
 void BuildObjectInfo(const TAuObject* object, TObjectInfo* info);
 // Number of objects below an index entry, at all levels.
@@ -22,7 +17,7 @@ int countObjects(const TObjectInfo& info);
 
 // Stores a form model into a form record: its index, caption, colour and
 // form stream copy.
-bool StoreFormData(TFormData& record, TFormModel& form);
+bool StoreFormData(TFormData& record, TFormModel& form, MessageSink& messages);
 
 void MakeNameUnique(const TAuObject& parent, TAuObject& object);
 // The display name of the kind plus the smallest free number from 1.

@@ -284,7 +284,4 @@ struct TAutoRunProject {
     bool isWeb() const { return ApplicationType == atWebStandAlone; }
 };
 
-// The one loaded project of the process.
-TAutoRunProject& project();
-
 } // namespace dovetrel

@@ -20,7 +20,6 @@ struct RoleState {
     QString ExecutableName;
     bool DesignerRole = false;
     bool Preview = false;
-    bool Stop = false;
     QString ProjectFileName;
     bool FreshProject = false;
     QString PersonalFolder;

@@ -13,17 +13,32 @@ namespace dovetrel {
 // Thrown once a failure has been reported: the enclosing routines stop quietly.
 struct AlreadyReported {};
 
+// Thrown for a record version the reader does not accept; the routine that
+// catches it says so.
+struct VersionRefused {};
+
+// Thrown by a field list for a value its record cannot take; the routine that
+// catches it shows the message as an error box.
+struct RecordRefused {
+    QString message;
+};
+
 inline constexpr int kErrorNoMemory = 12; // ENOMEM
 
-template <class F> bool runRoutine(int number, F&& body) {
+// Runs a routine over the stream `s`, whose sink hears of its failure.
+template <class Stream, class F> bool runRoutine(const Stream& s, int number, F&& body) {
     try {
         body();
         return true;
     } catch (const StreamFailure& e) {
-        ShowStreamError(e.code, number);
+        ShowStreamError(s.messages(), e.code, number);
+    } catch (const VersionRefused&) {
+        ShowDataError(s.messages());
+    } catch (const RecordRefused& e) {
+        ShowErrorBox(s.messages(), e.message);
     } catch (const AlreadyReported&) {
     } catch (const std::bad_alloc&) {
-        ShowStreamError(kErrorNoMemory, number);
+        ShowStreamError(s.messages(), kErrorNoMemory, number);
     }
     return false;
 }
@@ -35,8 +50,7 @@ inline void must(bool ok) {
 
 // Inside a routine body: a record version this reader does not accept.
 [[noreturn]] inline void refuseVersion() {
-    ShowDataError();
-    throw AlreadyReported{};
+    throw VersionRefused{};
 }
 
 inline void checkVersion(int32_t stored, int32_t newest) {

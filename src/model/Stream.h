@@ -1,7 +1,8 @@
 // Little-endian byte streams for every stored record. The writer appends to a
 // byte array; the reader walks a byte range and throws StreamFailure when the
 // data ends early or a count cannot be right, so that routines can report one
-// error at the place where a record broke and then return false.
+// error at the place where a record broke and then return false. Each stream
+// carries the sink its routines report to.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +15,8 @@
 
 namespace dovetrel {
 
+class MessageSink;
+
 // errno-style code shown in the stream error message: data that ends early
 // or a count past the end of the data.
 inline constexpr int kErrorNoData = 61;  // ENODATA
@@ -25,9 +28,11 @@ struct StreamFailure {
 
 class StreamWriter {
   public:
-    StreamWriter() = default;
-    explicit StreamWriter(QByteArray initial)
-        : m_data(std::move(initial)), m_size(m_data.size()), m_pos(m_size) {}
+    explicit StreamWriter(MessageSink& messages) : m_messages(&messages) {}
+    StreamWriter(QByteArray initial, MessageSink& messages)
+        : m_data(std::move(initial)), m_size(m_data.size()), m_pos(m_size), m_messages(&messages) {}
+
+    MessageSink& messages() const { return *m_messages; }
 
     const QByteArray& data() {
         m_data.resize(m_size);
@@ -72,13 +77,17 @@ class StreamWriter {
     QByteArray m_data; // allocated bytes; the stream is the first m_size of them
     qint64 m_size = 0;
     qint64 m_pos = 0;
+    MessageSink* m_messages;
 };
 
 class StreamReader {
   public:
-    StreamReader(const char* data, qint64 size, qint64 base = 0) : m_data(data), m_size(size), m_base(base) {}
-    explicit StreamReader(const QByteArray& b, qint64 base = 0)
-        : StreamReader(b.constData(), b.size(), base) {}
+    StreamReader(const char* data, qint64 size, MessageSink& messages, qint64 base = 0)
+        : m_data(data), m_size(size), m_base(base), m_messages(&messages) {}
+    StreamReader(const QByteArray& b, MessageSink& messages, qint64 base = 0)
+        : StreamReader(b.constData(), b.size(), messages, base) {}
+
+    MessageSink& messages() const { return *m_messages; }
 
     // Offsets are absolute: base is where this byte range sits in its file.
     qint64 pos() const { return m_base + m_pos; }
@@ -142,6 +151,7 @@ class StreamReader {
     qint64 m_size;
     qint64 m_base;
     qint64 m_pos = 0;
+    MessageSink* m_messages;
 };
 
 } // namespace dovetrel

@@ -21,11 +21,11 @@ QString getString(StreamReader& s) {
 } // namespace
 
 bool WriteStreamString(StreamWriter& s, const QString& text) {
-    return runRoutine(routine::WriteString, [&] { putString(s, text); });
+    return runRoutine(s, routine::WriteString, [&] { putString(s, text); });
 }
 
 bool ReadStreamString(StreamReader& s, QString& text) {
-    return runRoutine(routine::ReadString, [&] { text = getString(s); });
+    return runRoutine(s, routine::ReadString, [&] { text = getString(s); });
 }
 
 QString joinLines(const QStringList& list) {
@@ -77,7 +77,7 @@ bool isKnownGraphicClass(const QString& className) {
 }
 
 bool WriteStreamPicture(StreamWriter& s, const TPicture& picture) {
-    return runRoutine(routine::WritePicture, [&] {
+    return runRoutine(s, routine::WritePicture, [&] {
         if (picture.isEmpty()) {
             putString(s, QString());
             return;
@@ -90,7 +90,7 @@ bool WriteStreamPicture(StreamWriter& s, const TPicture& picture) {
 
 bool ReadStreamPicture(StreamReader& s, TPicture& picture) {
     picture = TPicture{};
-    return runRoutine(routine::ReadPicture, [&] {
+    return runRoutine(s, routine::ReadPicture, [&] {
         const QString className = getString(s);
         if (className.isEmpty()) return;
         if (!isKnownGraphicClass(className)) throw StreamFailure{kErrorBadData};
@@ -101,7 +101,7 @@ bool ReadStreamPicture(StreamReader& s, TPicture& picture) {
 }
 
 bool WriteActionList(StreamWriter& s, const TAuActions& list) {
-    return runRoutine(routine::WriteActionList, [&] {
+    return runRoutine(s, routine::WriteActionList, [&] {
         s.writeI32(int32_t(list.size()));
         // The action field list only reads what it writes.
         for (const TAuAction& a : list)
@@ -111,7 +111,7 @@ bool WriteActionList(StreamWriter& s, const TAuActions& list) {
 
 bool ReadActionList(StreamReader& s, TAuActions& list) {
     ClearActionList(list);
-    return runRoutine(routine::ReadActionList, [&] {
+    return runRoutine(s, routine::ReadActionList, [&] {
         const int32_t n = s.readCount(Record<TAuAction>::type.minBytes);
         list.resize(size_t(n));
         for (TAuAction& a : list)
@@ -119,10 +119,10 @@ bool ReadActionList(StreamReader& s, TAuActions& list) {
     });
 }
 
-bool PackActions(const QString& name, const TAuActions& list, QString& hint) {
-    StreamWriter w;
+bool PackActions(const QString& name, const TAuActions& list, QString& hint, MessageSink& messages) {
+    StreamWriter w(messages);
     if (!WriteActionList(w, list)) return false;
-    return runRoutine(routine::PackActions, [&] {
+    return runRoutine(w, routine::PackActions, [&] {
         const QByteArray& b = w.data();
         const qsizetype n = b.size(); // always even: every record has an even size
         QString packed(n, QChar(0));
@@ -131,7 +131,7 @@ bool PackActions(const QString& name, const TAuActions& list, QString& hint) {
     });
 }
 
-bool UnpackActions(const QString& hint, TAuActions& list) {
+bool UnpackActions(const QString& hint, TAuActions& list, MessageSink& messages) {
     const qsizetype mark = hint.indexOf(QChar(1));
     // A hint without the mark holds no actions.
     if (mark < 0) {
@@ -139,7 +139,7 @@ bool UnpackActions(const QString& hint, TAuActions& list) {
         return true;
     }
     const qsizetype m = hint.size() - mark - 1;
-    StreamReader r(reinterpret_cast<const char*>(hint.utf16() + mark + 1), m);
+    StreamReader r(reinterpret_cast<const char*>(hint.utf16() + mark + 1), m, messages);
     return ReadActionList(r, list);
 }
 

@@ -43,8 +43,8 @@ bool WriteActionList(StreamWriter& s, const TAuActions& list);
 bool ReadActionList(StreamReader& s, TAuActions& list);
 
 // Menu item hints carry the item's name and its packed click actions.
-bool PackActions(const QString& name, const TAuActions& list, QString& hint);
-bool UnpackActions(const QString& hint, TAuActions& list);
+bool PackActions(const QString& name, const TAuActions& list, QString& hint, MessageSink& messages);
+bool UnpackActions(const QString& hint, TAuActions& list, MessageSink& messages);
 QString GetPackedName(const QString& hint);
 
 // Smallest encodings, used to refuse counts the remaining data cannot hold.

@@ -15,6 +15,9 @@ class QMouseEvent;
 
 namespace dovetrel {
 
+class ActionHost;
+class MessageSink;
+
 // What a control needs from the runtime form that hosts it.
 class FormContext {
   public:
@@ -26,6 +29,11 @@ class FormContext {
     virtual void objectEvent(TAuObject& object, ObjectEvent event, const QMouseEvent* mouse = nullptr) = 0;
     // An item of a main or popup menu was chosen.
     virtual void menuItemClicked(const TMenuItemData& item) = 0;
+    // The host of the running form, which serves the controls' dialogs;
+    // nullptr where no form runs (the designer).
+    virtual ActionHost* actionHost() { return nullptr; }
+    // Where the controls' boxes go.
+    virtual MessageSink& messages() = 0;
 };
 
 class ObjectControl : public ObjectView {

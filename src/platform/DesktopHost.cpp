@@ -65,11 +65,11 @@ QString desktopEntryProgram(const QString& entry) {
 
 MessageAnswer DesktopHost::messageBox(const QString& caption, const QString& text, MessageIcon icon,
                                       MessageButtons buttons, MessageAnswer defaultAnswer) {
-    return showMessage(caption, text, icon, buttons, defaultAnswer);
+    return showMessage(m_messages, caption, text, icon, buttons, defaultAnswer);
 }
 
 void DesktopHost::showError(const QString& message) {
-    showMessage(roleState().ApplicationTitle, message, MessageIcon::Error);
+    showMessage(m_messages, roleState().ApplicationTitle, message, MessageIcon::Error);
 }
 
 std::optional<QString> DesktopHost::fileDialog(FileDialogKind kind, const QString& filter,

@@ -1,4 +1,4 @@
-// The action host of the desktop: message boxes through the program's sink,
+// The action host of the desktop: message boxes through the sink it is given,
 // Qt's dialogs, the desktop's handlers for documents and addresses, programs
 // started directly, and this application's own windows.
 #pragma once
@@ -13,6 +13,8 @@ namespace dovetrel {
 
 class DesktopHost final : public ActionHost {
   public:
+    explicit DesktopHost(MessageSink& messages) : m_messages(messages) {}
+
     MessageAnswer messageBox(const QString& caption, const QString& text, MessageIcon icon,
                              MessageButtons buttons, MessageAnswer defaultAnswer) override;
     void showError(const QString& message) override;
@@ -36,6 +38,7 @@ class DesktopHost final : public ActionHost {
     QStringList arguments() override;
 
   private:
+    MessageSink& m_messages;
     // Windows are handed out as small numbers, stable while they live.
     QHash<int32_t, QPointer<QWidget>> m_windows;
     int32_t m_nextHandle = 1;

@@ -17,12 +17,12 @@ QString withoutTrailingSeparators(QString path) {
 
 } // namespace
 
-QString GetProjectFolder(bool quiet) {
+QString GetProjectFolder(MessageSink* messages) {
     const RoleState& state = roleState();
     if (!state.DesignerRole) return withoutTrailingSeparators(state.ProgramFolder);
     if (state.ProjectFileName.isEmpty()) {
-        if (!quiet)
-            showMessage(QStringLiteral("Project Folder"),
+        if (messages)
+            showMessage(*messages, QStringLiteral("Project Folder"),
                         QStringLiteral("The project has not been saved. Please save your project first."),
                         MessageIcon::Information);
         return {};
@@ -44,8 +44,8 @@ QString JoinProjectPath(const QString& folder, const QString& relativePath) {
     return base + relative;
 }
 
-QString MakeProjectRelativePath(const QString& path, bool keepOutside) {
-    const QString folder = GetProjectFolder(true);
+QString MakeProjectRelativePath(const QString& path, bool keepOutside, MessageSink& messages) {
+    const QString folder = GetProjectFolder(nullptr);
     if (folder.isEmpty()) return keepOutside ? path : QString();
     // The root folder "/" is its own separator.
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -57,7 +57,7 @@ QString MakeProjectRelativePath(const QString& path, bool keepOutside) {
         return rest;
     }
     if (keepOutside) return path;
-    showMessage(QStringLiteral("Information"),
+    showMessage(messages, QStringLiteral("Information"),
                 QStringLiteral("The file or folder you selected is not in the project folder."),
                 MessageIcon::Information);
     return {};

@@ -8,9 +8,12 @@
 
 namespace dovetrel {
 
+class MessageSink;
+
 // Without a trailing separator. Designer role: the project file's folder, or
-// empty (with a box unless quiet) when the project has not been saved.
-QString GetProjectFolder(bool quiet);
+// empty when the project has not been saved, which a box says to `messages`
+// unless it is nullptr.
+QString GetProjectFolder(MessageSink* messages);
 
 // True when the path is stored relative to the project folder.
 bool IsProjectRelativePath(const QString& path);
@@ -20,7 +23,8 @@ QString JoinProjectPath(const QString& folder, const QString& relativePath);
 
 // A path inside the project folder in its stored form ("\" and the rest
 // below the folder, "\" for the folder itself). A path outside is returned
-// unchanged with keepOutside; otherwise the result is empty and a box says so.
-QString MakeProjectRelativePath(const QString& path, bool keepOutside);
+// unchanged with keepOutside; otherwise the result is empty and a box to
+// `messages` says so.
+QString MakeProjectRelativePath(const QString& path, bool keepOutside, MessageSink& messages);
 
 } // namespace dovetrel

@@ -86,9 +86,12 @@ MessageAnswer QtMessageSink::show(const QString& caption, const QString& text, M
     }
 }
 
-void installGuiMessageSink() {
-    static QtMessageSink sink;
-    setMessageSink(messagesToStderr() ? nullptr : &sink);
+GuiMessageSink::GuiMessageSink()
+    : m_sink(messagesToStderr() ? static_cast<MessageSink*>(&m_lines) : &m_boxes) {}
+
+MessageAnswer GuiMessageSink::show(const QString& caption, const QString& text, MessageIcon icon,
+                                   MessageButtons buttons, MessageAnswer defaultAnswer) {
+    return m_sink->show(caption, text, icon, buttons, defaultAnswer);
 }
 
 } // namespace dovetrel

@@ -13,6 +13,16 @@ class QtMessageSink final : public MessageSink {
 
 // The sink of a GUI role: message boxes, or stderr lines answered with their
 // default button when DOVETREL_MESSAGES=stderr asks for a non-interactive run.
-void installGuiMessageSink();
+class GuiMessageSink final : public MessageSink {
+  public:
+    GuiMessageSink();
+    MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
+                       MessageAnswer defaultAnswer) override;
+
+  private:
+    QtMessageSink m_boxes;
+    StderrMessageSink m_lines;
+    MessageSink* m_sink;
+};
 
 } // namespace dovetrel

@@ -1,22 +1,18 @@
 // The window that shows one project form: in a built application its main
 // window shows form 0 and every form an action opens gets a window of its
-// own. It holds the form's model (settings and object tree), creates the
-// objects' controls, runs the form's and objects' action lists on their
-// events, and carries out the window side of the form commands.
+// own. The form itself runs in the window's form session; the window makes
+// the objects' controls, places, shows, fades and closes itself, and hands
+// the controls' events to the session.
 #pragma once
 
-#include "actions/ControlViews.h"
-#include "actions/FormWindow.h"
-#include "actions/ObjectIndex.h"
-#include "data/engine/DatasetObject.h"
 #include "model/FormStream.h"
 #include "objects/ObjectControl.h"
+#include "runtime/FormSession.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
-#include <map>
 #include <vector>
 
 class QLabel;
@@ -24,41 +20,27 @@ class QVBoxLayout;
 
 namespace dovetrel {
 
-class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow, public FormControls {
+class TAutoRunForm : public QMainWindow, public FormContext, public FormView {
     Q_OBJECT
 
   public:
-    // `host` receives this form's boxes and errors; without one the form
-    // takes the main form's host, or the desktop host.
-    explicit TAutoRunForm(ActionHost* host = nullptr);
+    // `host` receives this form's boxes and errors; without one, the run's host.
+    explicit TAutoRunForm(RunContext& run, ActionHost* host = nullptr);
     ~TAutoRunForm() override;
 
-    // The application's main form: "[MainForm]", and the window whose
-    // closing runs the project's exit list and ends the run.
-    static TAutoRunForm* applicationMainForm();
-    static void setApplicationMainForm(TAutoRunForm* form);
+    FormSession& session() { return m_session; }
 
     // Mouse position of the last left-button press on an object, in that
     // object's coordinates: the anchor of a MoveHandle drag.
     int32_t MoveX = 0, MoveY = 0;
-    bool Closed = false;       // the close timer has closed the window
-    bool CloseEvented = false; // the close sequence has run
-    // Until the window is shown, selecting tree nodes runs no item actions.
-    bool CancelTreeViewEvent = true;
+    bool Closed = false;    // the close timer has closed the window
     bool CloseFree = false; // the window frees itself once closed
     bool IsModal = false;
-    bool AnyKeyClose = false; // any released key or object click closes it
     int32_t CloseAfterMs = 0;
-    QPointer<TAutoRunForm> ParentForm; // the window whose action opened this one
-    bool DataChanged = false;
-    bool IsPreview = false;
     bool GotoFormKeepSize = false;
-    int32_t FormIndex = 0;
 
-    TFormSettings& settings() { return m_form.Settings; }
-    // The root panel whose children are the form's objects; nullptr once
-    // the window has closed.
-    TAuObject* rootObject() const { return m_form.Root.get(); }
+    TFormSettings& settings() { return m_session.settings(); }
+    TAuObject* rootObject() const { return m_session.rootObject(); }
 
     // Resets the window to a new empty form.
     void InitForm(const QString& caption);
@@ -81,28 +63,18 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow, 
     // Shows the window modally and returns once it has closed.
     void execModal();
     // A window that only shows its form (a rendering) runs no lists.
-    void setRunsActions(bool runs) { m_runsActions = runs; }
+    void setRunsActions(bool runs) { m_session.setRunsActions(runs); }
 
     // FormContext
-    bool designing() const override;
+    bool designing() const override { return m_session.designing(); }
     void objectEvent(TAuObject& object, ObjectEvent event, const QMouseEvent* mouse = nullptr) override;
-    void menuItemClicked(const TMenuItemData& item) override;
-
-    // ActionForm
-    TAuObject* findObject(const QString& path) override;
-    ActionForm* mainForm() override;
-    ActionForm* parentForm() override;
-    ActionHost& host() override { return *m_host; }
+    void menuItemClicked(const TMenuItemData& item) override { m_session.menuItemClicked(item); }
+    ActionHost* actionHost() override { return &m_session.host(); }
+    MessageSink& messages() override;
 
     // FormWindow
     void closeSoon() override;
     void goToFormSoon(int index, bool keepSize) override;
-
-    // FormControls
-    void focusObject(TAuObject& object) override;
-    // Loaded child objects get their controls, their place in the object
-    // paths and their data bindings.
-    void childObjectsReplaced(TAuObject& container) override;
     bool openedModally() const override { return IsModal; }
 
   signals:
@@ -121,13 +93,17 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow, 
     void fadeThrough(const std::vector<int>& steps, int last);
 
   private:
-    struct ListViewState {
-        int lastItem = -1;
-        // The tree view that filled the list and the path of its node
-        // then selected: list item i stands for that node's child i.
-        TAuObject* tree = nullptr;
-        std::vector<int> nodePath;
-    };
+    // FormView
+    void focusControl(TAuObject& object) override;
+    void createChildControls(TAuObject& container) override;
+    data::DatasetObject& datasetControl(TAuObject& object, const data::DataContext& context) override;
+    void bindDataControls(TAuObject& object) override;
+    void releaseDataControls(TAuObject& object) override;
+    void fadeOut() override { DoFadeOut(); }
+    void dropFocus() override;
+    void listsFinished() override;
+    // A closed window is freed once no list and no fade of its own runs.
+    void freeIfIdle();
 
     void applyBorder();
     void resizeWindow(const QSize& size);
@@ -139,46 +115,14 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow, 
     void setAlphaBlend(bool on);
     void setAlphaValue(int value);
     QWidget* rootWidget() const;
+    // Panels draw their backgrounds again once the window shows its form.
+    void updatePanels(TAuObject& object);
 
-    // Runs a copy of the list: its owner may be freed by a form switch or
-    // the close sequence while a modal form opened from the list is up.
-    // False when the form's objects were replaced or freed meanwhile.
-    bool runList(const TAuActions& list);
-    void formKeyUp();
     void showSequence();
     void switchForm();
     void closeOnce();
-    void refreshObjects(TAuObject& object);
-    void refreshListViews(TAuObject& object);
-
-    // The dataset objects after a load: their datasets are built, wired to
-    // their lists, opened when stored as open and linked to their masters.
-    void DoDBObjects();
-    void wireDatasetEvents(TAuObject& object, data::Dataset& dataset);
-    void runDatasetList(const TAuActions& list);
-    void closeDatasets();
-    // Data-bound controls follow the datasets named by their blocks; they
-    // are let go before the tree that holds the datasets is freed.
-    void BindDataObjects(TAuObject& object);
-    void unbindDataObjects(TAuObject& object);
-    // What a parameter's source object yields, by its kind.
-    data::SqlParamValue sqlParamValue(const TSQLParam& param);
-
-    void onObjectClick(TAuObject& object);
-    void onObjectDblClick(TAuObject& object);
     void onObjectMouseMove(TAuObject& object, const QMouseEvent& mouse);
-    bool onObjectChange(TAuObject& object);
-    void onListViewChange(TAuObject& list);
-    void onTreeViewChange(TAuObject& tree);
-    void selectLinkedNode(TAuObject& list);
-    void selectTreeNode(TAuObject& tree, const std::vector<int>& path);
-    void buildListView(TAuObject& list, TAuObject& tree);
-    TAuObject* associatedListView(TAuObject& tree);
 
-    TFormModel m_form;
-    ObjectIndex m_index;
-    data::DataContext m_dataContext;
-    ActionHost* m_host;
     QWidget* m_client = nullptr; // the client area that holds the root control
     QVBoxLayout* m_clientLayout = nullptr;
     std::vector<QLabel*> m_statusPanels;
@@ -189,21 +133,22 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormWindow, 
     int m_gotoIndex = -1;
     bool m_alphaBlend = false;
     int m_alpha = 255;
-    bool m_runsActions = true;
     bool m_switching = false;
-    int m_runDepth = 0;
-    int m_generation = 0; // counts replacements of the object tree
     bool m_freeWhenIdle = false;
-    std::map<const TAuObject*, ListViewState> m_listViews;
-    const TAuObject* m_rebuildingList = nullptr;
+    int m_fadeDepth = 0; // fades running, each holding the window
+    // Last, so that it goes first: its objects' controls go while the rest
+    // of the window is still there.
+    FormSession m_session;
 };
 
 // Opens a form record into a window: from the record's stream copy when it
-// has one, else from the project file at the record's position.
+// has one, else from the run's project file at the record's position.
 bool LoadFormData(const TFormData& record, TAutoRunForm& window, bool gotoForm);
 
-// Opens the project form at `index` in a new window: mode 0 modeless, 1 and
-// 3 modal (returns once the modal window has closed and been freed).
-void ShowProjectForm(int index, int mode, bool anyKeyClose, TAutoRunForm* parent, int closeAfterMs);
+// Opens the project form at `index` in a new window of the run: mode 0
+// modeless, 1 and 3 modal (returns once the modal window has closed and been
+// freed). The new window's parent is `parent`, whose host it takes.
+void ShowProjectForm(RunContext& run, int index, int mode, bool anyKeyClose, TAutoRunForm* parent,
+                     int closeAfterMs);
 
 } // namespace dovetrel

@@ -1,6 +1,5 @@
 #include "runtime/Startup.h"
 
-#include "actions/ActionHost.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
@@ -9,11 +8,8 @@
 #include "platform/IconSection.h"
 #include "platform/SpecialFolders.h"
 #include "platform/VersionBlock.h"
-#include "runtime/AutoRunForm.h"
 #include "runtime/DesignerBeacon.h"
 #include "runtime/ProjectActions.h"
-#include "runtime/ProjectConnections.h"
-#include "runtime/RuntimeHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,35 +185,40 @@ void SetApplicationTitle(const QString& title) {
         QGuiApplication::setApplicationDisplayName(title);
 }
 
-RuntimeStart StartProject(std::unique_ptr<TAutoRunForm>& mainForm) {
-    const TAutoRunProject& p = project();
+DesktopRun::DesktopRun(MessageSink& messages) : host(messages), run(project, host, messages) {}
+
+RuntimeStart StartProject(DesktopRun& app) {
+    const TAutoRunProject& p = app.project;
+    RunContext& run = app.run;
     SetApplicationTitle(p.AppTitle);
     if (p.isWeb()) return RuntimeStart::StartWebServer;
     InstallRuntimeCommands();
-    setApplicationHost(&runtimeActionHost());
-    OpenProjectConnections();
+    run.runner = &DoProjectAction;
+    run.openConnections();
     if (!p.Forms.empty()) {
-        mainForm = std::make_unique<TAutoRunForm>();
-        TAutoRunForm::setApplicationMainForm(mainForm.get());
-        LoadFormData(*p.Forms.front(), *mainForm, false);
-        mainForm->DoPosition();
-        mainForm->FormIndex = 0;
+        app.mainForm = std::make_unique<TAutoRunForm>(run);
+        run.mainForm = &app.mainForm->session();
+        LoadFormData(*p.Forms.front(), *app.mainForm, false);
+        app.mainForm->DoPosition();
+        app.mainForm->session().FormIndex = 0;
     }
-    RunStartActions(p.OnStartActions);
-    if (p.Forms.empty() || roleState().Stop) return RuntimeStart::Ended;
+    run.runStartActions();
+    if (p.Forms.empty() || run.stop) return RuntimeStart::Ended;
     return RuntimeStart::ShowMainForm;
 }
 
-RuntimeStart StartRuntimeRole(std::unique_ptr<TAutoRunForm>& mainForm) {
-    if (!LoadAttachedProject(roleState().ProjectFileName)) {
-        showMessage(QStringLiteral("Error"),
+RuntimeStart StartRuntimeRole(DesktopRun& app) {
+    app.run.projectFile = roleState().ProjectFileName;
+    if (!LoadAttachedProject(app.project, app.run.projectFile, app.run.messages())) {
+        showMessage(app.run.messages(), QStringLiteral("Error"),
                     QStringLiteral("Failed to load data. The application terminated."), MessageIcon::Error);
         return RuntimeStart::Failed;
     }
-    return StartProject(mainForm);
+    return StartProject(app);
 }
 
-int RunApplication(RuntimeStart start, std::unique_ptr<TAutoRunForm> mainForm, const QStringList& arguments) {
+int RunApplication(RuntimeStart start, DesktopRun& app, const QStringList& arguments) {
+    const std::unique_ptr<TAutoRunForm>& mainForm = app.mainForm;
     if (start == RuntimeStart::ShowMainForm && mainForm) {
         // The run ends when the main window closes, whatever else is open.
         QApplication::setQuitOnLastWindowClosed(false);
@@ -233,19 +234,20 @@ int RunApplication(RuntimeStart start, std::unique_ptr<TAutoRunForm> mainForm, c
             others.push_back(form);
     for (const QPointer<TAutoRunForm>& form : others)
         delete form.data();
-    mainForm.reset();
-    ResetProject(false, false);
+    app.mainForm.reset();
+    app.run.connections().clear();
+    ResetProject(app.project, false, false, app.run.messages());
     if (arguments.size() >= 2 && isDecimal(arguments[1])) RaiseDesignerWindow(arguments[1].toLongLong());
     return start == RuntimeStart::Failed ? 1 : 0;
 }
 
-int RunRuntimeRole(const QStringList& arguments) {
+int RunRuntimeRole(const QStringList& arguments, MessageSink& messages) {
     // A built application carries the project's icon in its own icon section.
     installApplicationIcon();
     InstallRuntimeStyle();
-    std::unique_ptr<TAutoRunForm> mainForm;
-    const RuntimeStart start = StartRuntimeRole(mainForm);
-    return RunApplication(start, std::move(mainForm), arguments);
+    DesktopRun app(messages);
+    const RuntimeStart start = StartRuntimeRole(app);
+    return RunApplication(start, app, arguments);
 }
 
 } // namespace dovetrel

@@ -2,14 +2,16 @@
 // application from its attached project to the end of its message loop.
 #pragma once
 
+#include "actions/RunContext.h"
+#include "platform/DesktopHost.h"
+#include "runtime/AutoRunForm.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 namespace dovetrel {
-
-class TAutoRunForm;
 
 // The designer runs under the product's own executable name (in any letter
 // case) and carries the product's "OriginalFilename" in its version block.
@@ -31,6 +33,20 @@ void InstallRuntimeStyle();
 // The title of the application's windows and boxes.
 void SetApplicationTitle(const QString& title);
 
+// A desktop application from start to end: its project's records, the
+// desktop host, the run over them and the main window. Boxes go to `messages`.
+class DesktopRun {
+  public:
+    explicit DesktopRun(MessageSink& messages);
+    DesktopRun(const DesktopRun&) = delete;
+    DesktopRun& operator=(const DesktopRun&) = delete;
+
+    TAutoRunProject project;
+    DesktopHost host;
+    RunContext run;
+    std::unique_ptr<TAutoRunForm> mainForm;
+};
+
 enum class RuntimeStart {
     Failed,         // the attached project could not be read; exit code 1
     Ended,          // no form, or the start actions set the stop flag
@@ -39,21 +55,21 @@ enum class RuntimeStart {
 };
 
 // Starts a desktop project that has been read: sets the title, installs the
-// form commands, creates the main form with form 0 loaded and placed (not
-// shown yet) and runs the start actions.
-RuntimeStart StartProject(std::unique_ptr<TAutoRunForm>& mainForm);
+// form commands, opens the connections, creates the main form with form 0
+// loaded and placed (not shown yet) and runs the start actions.
+RuntimeStart StartProject(DesktopRun& app);
 
 // Reads the attached project of the running executable, then StartProject.
-RuntimeStart StartRuntimeRole(std::unique_ptr<TAutoRunForm>& mainForm);
+RuntimeStart StartRuntimeRole(DesktopRun& app);
 
 // Shows the main form and runs the message loop until it closes; then ends
-// the run: the remaining windows and the project are freed and, when the
-// second argument is a decimal process id, that designer is asked to raise
-// its window. Returns the exit code.
-int RunApplication(RuntimeStart start, std::unique_ptr<TAutoRunForm> mainForm, const QStringList& arguments);
+// the run: the remaining windows, the connections and the project are freed
+// and, when the second argument is a decimal process id, that designer is
+// asked to raise its window. Returns the exit code.
+int RunApplication(RuntimeStart start, DesktopRun& app, const QStringList& arguments);
 
 // The runtime role of a built application, start to end (needs the
-// QApplication).
-int RunRuntimeRole(const QStringList& arguments);
+// QApplication); its boxes go to `messages`.
+int RunRuntimeRole(const QStringList& arguments, MessageSink& messages);
 
 } // namespace dovetrel

@@ -1,16 +1,17 @@
-// A form of records for action tests, in-memory datasets and fields, and
-// controls that record what the engine asks of them.
+// A form session without a window for action tests, in-memory datasets and
+// fields, and controls that record what the engine asks of them.
 #pragma once
 
 #include "actions/ActionField.h"
 #include "actions/ControlViews.h"
 #include "actions/Dispatcher.h"
-#include "actions/RecordsForm.h"
+#include "actions/RunContext.h"
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
-#include "model/RoleState.h"
 #include "model/KindTable.h"
+#include "model/RoleState.h"
 #include "objects/pictures/SimpleTextBlocks.h"
+#include "runtime/FormSession.h"
 #include "support/TestHost.h"
 
 #include <QLocale>
@@ -171,11 +172,11 @@ class ReportTestView final : public RecordingView, public ReportView {
     }
 };
 
-// Each test gets a fresh form of records, a scripted host, the commands
+// Each test gets a fresh headless form, a scripted host, the commands
 // registered, the runtime role and a fixed locale.
 class ActionTest : public ::testing::Test {
   protected:
-    ActionTest() : form(root, host) {
+    ActionTest() : runContext(project, host, messages), form(runContext), root(*form.rootObject()) {
         registerValueCommands(commandTable());
         savedRole = roleState();
         roleState().DesignerRole = false;
@@ -218,9 +219,12 @@ class ActionTest : public ::testing::Test {
         return GetAuObjectValue(&form, object, property, out, partnerObject, partnerProperty);
     }
 
-    TAuObject root;
     TestHost host;
-    RecordsForm form;
+    StderrMessageSink messages;
+    TAutoRunProject project;
+    RunContext runContext;
+    FormSession form;
+    TAuObject& root;
     RoleState savedRole;
     QLocale savedLocale;
 };

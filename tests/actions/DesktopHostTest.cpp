@@ -16,8 +16,8 @@ namespace {
 
 class DesktopHostTest : public ::testing::Test, public WithGuiApp {
   protected:
-    DesktopHost host;
     RecordingSink sink;
+    DesktopHost host{sink};
 };
 
 TEST_F(DesktopHostTest, BoxesAndErrorsGoThroughTheProgramsMessageSink) {

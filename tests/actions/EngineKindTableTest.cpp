@@ -1,6 +1,14 @@
 #include "actions/EngineKindTable.h"
 
+#include "actions/ActionTestSupport.h"
+#include "data/objects/DBControlBlocks.h"
+#include "data/objects/DBListBlocks.h"
 #include "model/KindTable.h"
+#include "objects/inputs/ButtonBlocks.h"
+#include "objects/inputs/DateBlocks.h"
+#include "objects/inputs/EditBlocks.h"
+#include "objects/inputs/ListBlocks.h"
+#include "objects/inputs/MemoBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +61,58 @@ TEST(EngineKindTable, EveryKindsEntryHoldsTogether) {
             EXPECT_EQ(rowsNamed(entry.properties, file.property.toLatin1().constData()), 1)
                 << file.property.toStdString();
     }
+}
+
+using KindHooksTest = test::ActionTest;
+
+TEST_F(KindHooksTest, ControlsGiveTheirTextsAsSqlParameterValues) {
+    block<EditBlock>(add(otEdit, QStringLiteral("Edit"))).Text = QStringLiteral("Paris");
+    block<MaskEditBlock>(add(otMaskEdit, QStringLiteral("Mask"))).Text = QStringLiteral("12-34");
+    block<CheckBoxBlock>(add(otCheckBox, QStringLiteral("Check"))).Checked = true;
+    RadioButtonBlock& radio = block<RadioButtonBlock>(add(otRadioButton, QStringLiteral("Radio")));
+    radio.UncheckedValue = QStringLiteral("no");
+    ListBoxBlock& list = block<ListBoxBlock>(add(otListBox, QStringLiteral("List")));
+    list.Items = {QStringLiteral("one"), QStringLiteral("two")};
+    list.Values = {QStringLiteral("1")};
+    list.ItemIndex = 0;
+    ComboBoxBlock& combo = block<ComboBoxBlock>(add(otComboBox, QStringLiteral("Combo")));
+    combo.Items = {QStringLiteral("one"), QStringLiteral("two")};
+    combo.Values = {QStringLiteral("1")};
+    combo.ItemIndex = 1;
+    block<MemoBlock>(add(otMemo, QStringLiteral("Memo"))).Lines = {QStringLiteral("a"), QStringLiteral("b")};
+    block<SpinEditBlock>(add(otSpinEdit, QStringLiteral("Spin"))).Value = 7;
+    DateTimePickerBlock& picker = block<DateTimePickerBlock>(add(otDateTimePicker, QStringLiteral("Picker")));
+    picker.DateTime = 45000.5;
+    picker.ValueFormat = QStringLiteral("float");
+    add(otPanel, QStringLiteral("Panel"));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"Edit", "Paris"}, {"Mask", "12-34"},      {"Check", "true"}, {"Radio", "no"},       {"List", "1"},
+        {"Combo", "two"},  {"Memo", "a\r\nb\r\n"}, {"Spin", "7"},     {"Picker", "45000.5"},
+    };
+    for (const auto& [name, expected] : cases) {
+        TAuObject& object = *form.findObject(QLatin1String(name));
+        const auto text = engineKind(object.ObjectType).paramText;
+        ASSERT_NE(text, nullptr) << name;
+        EXPECT_EQ(text(&form, object), QLatin1String(expected)) << name;
+    }
+    EXPECT_EQ(engineKind(otPanel).paramText, nullptr);
+}
+
+TEST_F(KindHooksTest, DataBoundControlsNameTheirDatasets) {
+    block<DBEditBlock>(add(otDBEdit, QStringLiteral("Edit"))).DataSetName = QStringLiteral("Orders");
+    DBLookupComboBoxBlock& lookup =
+        block<DBLookupComboBoxBlock>(add(otDBLookupComboBox, QStringLiteral("Look")));
+    lookup.DataSetName = QStringLiteral("Orders");
+    lookup.ListDataSetName = QStringLiteral("Customers");
+    TAuObject& edit = *form.findObject(QStringLiteral("Edit"));
+    EXPECT_EQ(BoundDataSetNames(edit), std::pair(QStringLiteral("Orders"), QString()));
+    EXPECT_EQ(BoundDataSetNames(*form.findObject(QStringLiteral("Look"))),
+              std::pair(QStringLiteral("Orders"), QStringLiteral("Customers")));
+    EXPECT_EQ(BoundDataSetNames(add(otEdit, QStringLiteral("Plain"))), std::nullopt);
+    // A block of another kind names nothing, though the kind is bound.
+    edit.Block = CreateObjectBlock(otEdit);
+    EXPECT_EQ(BoundDataSetNames(edit), std::pair(QString(), QString()));
 }
 
 } // namespace

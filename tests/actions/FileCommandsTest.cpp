@@ -515,11 +515,11 @@ class DataControlFiles : public WithGuiApp, public FileCommandsTest {
     }
     QVariant body() { return ds.findField(QStringLiteral("body"))->value(); }
 
-    RecordingSink sink;
     std::unique_ptr<data::DBConnection> db;
     data::Dataset ds;
     QWidget parent;
     NoForm context;
+    RecordingSink& sink = context.boxes;
 };
 
 TEST_F(DataControlFiles, ImageAndRichTextLoadAndSaveThroughTheirControls) {

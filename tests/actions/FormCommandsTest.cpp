@@ -3,11 +3,11 @@
 #include "actions/FormCommands.h"
 #include "actions/ActionHost.h"
 #include "actions/FormWindow.h"
-#include "model/ProjectOps.h"
-#include "model/RoleState.h"
 #include "model/KindTable.h"
 #include "model/ObjectRecord.h"
+#include "model/RoleState.h"
 #include "objects/pictures/SimpleTextBlocks.h"
+#include "support/TestHost.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -16,13 +16,15 @@ using namespace dovetrel;
 
 namespace {
 
-class TestForm final : public FormWindow {
+class TestForm final : public ActionForm, public FormWindow {
   public:
-    explicit TestForm(QString name) : name(std::move(name)) {}
+    TestForm(QString name, RunContext& run) : name(std::move(name)), runRef(run) {}
     TAuObject* findObject(const QString& path) override { return GetAuObjectFromName(root, path); }
     ActionForm* mainForm() override { return main; }
     ActionForm* parentForm() override { return parent; }
     ActionHost& host() override { return *hostRef; }
+    RunContext& run() override { return runRef; }
+    FormWindow* window() override { return this; }
     void closeSoon() override { ++closeRequests; }
     void goToFormSoon(int index, bool keepSize) override { goTos.push_back({index, keepSize}); }
     bool openedModally() const override { return modal; }
@@ -43,6 +45,7 @@ class TestForm final : public FormWindow {
     }
 
     QString name;
+    RunContext& runRef;
     TAuObject root;
     ActionForm* main = nullptr;
     ActionForm* parent = nullptr;
@@ -72,12 +75,12 @@ bool setCounter(ActionForm* form, const TAuAction& action) {
 // The project-level runner of these tests: Exit sets the stop flag; a
 // "modal form" (ShowFormModal naming "stops") sets it while it is up.
 QStringList g_runnerLog;
-bool testRunner(const TAuAction& action, ActionForm* form) {
+bool testRunner(RunContext& run, const TAuAction& action, ActionForm* form) {
     g_runnerLog << QStringLiteral("%1:%2")
                        .arg(int(action.Command))
                        .arg(form ? static_cast<TestForm*>(form)->name : QStringLiteral("-"));
     if (action.Command == ctExit || (action.Command == ctShowFormModal && action.Param1 == "stops"))
-        roleState().Stop = true;
+        run.stop = true;
     return true;
 }
 
@@ -117,19 +120,17 @@ class FormCommandsTest : public ::testing::Test {
         savedTable = commandTable();
         savedRole = roleState();
         roleState().DesignerRole = false;
-        roleState().Stop = false;
         // Only the commands under test: no other family's handler runs here.
         commandTable() = CommandTable{};
         registerFormCommands(commandTable());
         commandTable().set(kProbe, probe);
         commandTable().set(kSetCounter, setCounter);
-        setProjectActionRunner(testRunner);
+        runContext.runner = testRunner;
         g_log.clear();
         g_runnerLog.clear();
-        ResetProject(false, false);
         for (const char* name : {"Main", "Second", "Third"}) {
-            project().Forms.push_back(std::make_unique<TFormData>());
-            project().Forms.back()->FormName = QLatin1String(name);
+            project.Forms.push_back(std::make_unique<TFormData>());
+            project.Forms.back()->FormName = QLatin1String(name);
         }
         main.main = &main;
         child.main = &main;
@@ -141,14 +142,16 @@ class FormCommandsTest : public ::testing::Test {
     void TearDown() override {
         commandTable() = savedTable;
         roleState() = savedRole;
-        setProjectActionRunner(nullptr);
-        ResetProject(false, false);
     }
     CommandTable savedTable;
     RoleState savedRole;
-    TestForm main{QStringLiteral("Main")};
-    TestForm child{QStringLiteral("Child")};
-    TestForm modal{QStringLiteral("Modal")};
+    test::TestHost host;
+    StderrMessageSink messages;
+    TAutoRunProject project;
+    RunContext runContext{project, host, messages};
+    TestForm main{QStringLiteral("Main"), runContext};
+    TestForm child{QStringLiteral("Child"), runContext};
+    TestForm modal{QStringLiteral("Modal"), runContext};
 };
 
 TEST_F(FormCommandsTest, LoopCountsItsVariableDownToZero) {
@@ -207,7 +210,7 @@ TEST_F(FormCommandsTest, DoCustomActionsRunsTheVariablesListOnTheCallingForm) {
     main.add(otSimpleText, QStringLiteral("Box.Custom"))->OnMouseUpActions = {say("main custom")};
     child.add(otSimpleText, QStringLiteral("Custom"))->OnMouseUpActions = {say("child custom")};
     modal.add(otSimpleText, QStringLiteral("Own"))->OnMouseUpActions = {say("own custom")};
-    TestForm orphan{QStringLiteral("Orphan")};
+    TestForm orphan{QStringLiteral("Orphan"), runContext};
     orphan.main = &main;
 
     struct Case {
@@ -285,7 +288,7 @@ TEST_F(FormCommandsTest, ExitClosesTheModalFormFirstThenTheMainForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        roleState().Stop = false;
+        runContext.stop = false;
         roleState().DesignerRole = c.designer;
         main.closeRequests = child.closeRequests = modal.closeRequests = 0;
         g_log.clear();
@@ -315,9 +318,9 @@ TEST_F(FormCommandsTest, FormIndependentCommandsGoToTheProjectRunner) {
 }
 
 TEST_F(FormCommandsTest, FindProjectFormAndTrimmedPaths) {
-    EXPECT_EQ(findProjectForm(QStringLiteral("Second")), 1);
-    EXPECT_EQ(findProjectForm(QStringLiteral("second")), -1);
-    EXPECT_EQ(findProjectForm(QStringLiteral(" Second")), -1);
+    EXPECT_EQ(findProjectForm(project, QStringLiteral("Second")), 1);
+    EXPECT_EQ(findProjectForm(project, QStringLiteral("second")), -1);
+    EXPECT_EQ(findProjectForm(project, QStringLiteral(" Second")), -1);
     EXPECT_EQ(trimmedObjectPath(QStringLiteral(" Panel1 .  Edit 1 ")), QStringLiteral("Panel1.Edit 1"));
 }
 

@@ -768,17 +768,20 @@ TEST_F(PropertyAssignTest, UnboundDataEditsAndMemosReadAsEmpty) {
 }
 
 TEST_F(PropertyAssignTest, MainFormAddressesTheMainFormsObjects) {
-    TAuObject mainRoot;
     TestHost mainHost;
-    RecordsForm mainForm(mainRoot, mainHost);
+    FormSession mainForm(runContext, &mainHost);
+    TAuObject& mainRoot = *mainForm.rootObject();
     auto edit = NewAuObject();
     edit->ObjectType = otEdit;
     edit->ObjectName = QStringLiteral("Edit1");
     edit->Block = CreateObjectBlock(otEdit);
     EditBlock& mainEdit = static_cast<EditBlock&>(*edit->Block);
     mainRoot.appendChild(std::move(edit));
+    mainForm.childObjectsReplaced(mainRoot);
+    runContext.mainForm = &mainForm;
     EditBlock& ownEdit = block<EditBlock>(add(otEdit, QStringLiteral("Edit1")));
-    RecordsForm child(root, host, &mainForm, &mainForm);
+    FormSession& child = form;
+    child.setParentForm(&mainForm);
 
     RunEventActions(&child,
                     {action(ctSetPropertyValue, QStringLiteral("[MainForm]"), QStringLiteral("[Constant]"),

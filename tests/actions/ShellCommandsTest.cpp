@@ -13,11 +13,7 @@ namespace {
 
 class ShellCommandsTest : public ActionTest {
   protected:
-    ShellCommandsTest() {
-        roleState().ProgramFolder = dir.path();
-        setApplicationHost(&host);
-    }
-    ~ShellCommandsTest() override { setApplicationHost(nullptr); }
+    ShellCommandsTest() { roleState().ProgramFolder = dir.path(); }
 
     QString path(const QString& relative) const { return dir.filePath(relative); }
     QString url(const QString& relative) const { return QUrl::fromLocalFile(path(relative)).toString(); }
@@ -116,9 +112,9 @@ TEST_F(ShellCommandsTest, AddressesMailPrintingAndFolders) {
               QStringList{QStringLiteral("explore ") + QUrl::fromLocalFile(QDir::homePath()).toString()});
 }
 
-TEST_F(ShellCommandsTest, ProjectListsUseTheApplicationsHost) {
-    EXPECT_TRUE(DoShellProjectAction(action(ctSendEmail, QStringLiteral("a@b.c")), nullptr));
-    EXPECT_FALSE(DoShellProjectAction(action(ctExit), nullptr));
+TEST_F(ShellCommandsTest, ProjectListsUseTheHostTheyAreGiven) {
+    EXPECT_TRUE(DoShellProjectAction(action(ctSendEmail, QStringLiteral("a@b.c")), host, runContext));
+    EXPECT_FALSE(DoShellProjectAction(action(ctExit), host, runContext));
     EXPECT_EQ(host.calls, QStringList{QStringLiteral("open mailto:a@b.c")});
 }
 

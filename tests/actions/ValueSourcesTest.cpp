@@ -215,17 +215,17 @@ TEST_F(ValueSourcesTest, DatasetFieldsAreReadInTheirPartnersType) {
 TEST_F(ValueSourcesTest, SystemValues) {
     roleState().ProgramFolder = QStringLiteral("/opt/app/");
     TAuValue out;
-    ASSERT_TRUE(GlobalValue(QStringLiteral("[Application Folder]"), out));
+    ASSERT_TRUE(GlobalValue(QStringLiteral("[Application Folder]"), out, &messages));
     EXPECT_EQ(out.StringValue, QStringLiteral("/opt/app"));
 
     const double before =
         QDateTime(QDate(1899, 12, 30), QTime(0, 0)).msecsTo(QDateTime::currentDateTime()) / 864e5;
-    ASSERT_TRUE(GlobalValue(QStringLiteral("[DateTime Now]"), out));
+    ASSERT_TRUE(GlobalValue(QStringLiteral("[DateTime Now]"), out, &messages));
     EXPECT_EQ(out.Id, vidDateTime);
     EXPECT_NEAR(out.FloatValue, before, 1.0 / 24 / 60);
 
     for (int i = 0; i < 100; ++i) {
-        ASSERT_TRUE(GlobalValue(QStringLiteral("[Random]"), out));
+        ASSERT_TRUE(GlobalValue(QStringLiteral("[Random]"), out, &messages));
         EXPECT_EQ(out.Id, vidDateTime);
         EXPECT_GE(out.FloatValue, 0.0);
         EXPECT_LT(out.FloatValue, 1.0);
@@ -234,31 +234,34 @@ TEST_F(ValueSourcesTest, SystemValues) {
     out = TAuValue::number(0.75, vidDateTime);
     EXPECT_EQ(ValueText(out), QStringLiteral("6:00:00 PM"));
 
-    ASSERT_TRUE(GlobalValue(QStringLiteral("[Windows Version]"), out));
+    ASSERT_TRUE(GlobalValue(QStringLiteral("[Windows Version]"), out, &messages));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(out.StringValue).hasMatch());
     TAuValue major, minor, build;
-    ASSERT_TRUE(GlobalValue(QStringLiteral("[Windows Major Version Number]"), major));
-    ASSERT_TRUE(GlobalValue(QStringLiteral("[Windows Minor Version Number]"), minor));
-    ASSERT_TRUE(GlobalValue(QStringLiteral("[Windows Build Number]"), build));
+    ASSERT_TRUE(GlobalValue(QStringLiteral("[Windows Major Version Number]"), major, &messages));
+    ASSERT_TRUE(GlobalValue(QStringLiteral("[Windows Minor Version Number]"), minor, &messages));
+    ASSERT_TRUE(GlobalValue(QStringLiteral("[Windows Build Number]"), build, &messages));
     EXPECT_EQ(
         out.StringValue,
         QStringLiteral("%1.%2.%3").arg(major.IntegerValue).arg(minor.IntegerValue).arg(build.IntegerValue));
-    ASSERT_TRUE(GlobalValue(QStringLiteral("[User Name]"), out));
+    ASSERT_TRUE(GlobalValue(QStringLiteral("[User Name]"), out, &messages));
     EXPECT_FALSE(out.StringValue.isEmpty());
-    ASSERT_TRUE(GlobalValue(QStringLiteral("[Is 64-bit Windows]"), out));
+    ASSERT_TRUE(GlobalValue(QStringLiteral("[Is 64-bit Windows]"), out, &messages));
     EXPECT_EQ(out.Id, vidBoolean);
 }
 
 TEST_F(ValueSourcesTest, PseudoFormsSelectAnotherFormOnlyInARun) {
-    TAuObject mainRoot;
-    RecordsForm mainForm(mainRoot, host);
+    FormSession mainForm(runContext);
+    TAuObject& mainRoot = *mainForm.rootObject();
     auto edit = NewAuObject();
     edit->ObjectType = otEdit;
     edit->ObjectName = QStringLiteral("Edit1");
     edit->Block = CreateObjectBlock(otEdit);
     edit->Block->initNew(QStringLiteral("Main text"));
     mainRoot.appendChild(std::move(edit));
-    RecordsForm child(root, host, &mainForm, &mainForm);
+    mainForm.childObjectsReplaced(mainRoot);
+    runContext.mainForm = &mainForm;
+    FormSession& child = form;
+    child.setParentForm(&mainForm);
 
     TAuValue out;
     ASSERT_TRUE(

@@ -304,13 +304,12 @@ TEST_F(IfThenElseTest, ComparablePairsAndTheirComparisons) {
 class ShowMessageTest : public ActionTest {
   protected:
     ShowMessageTest() {
-        project().AppTitle = QStringLiteral("My App");
+        project.AppTitle = QStringLiteral("My App");
         addVariable(QStringLiteral("Yes"));
         addVariable(QStringLiteral("No"));
         SimpleTextBlock& one = addVariable(QStringLiteral("One"));
         one.IntegerValue = 1;
     }
-    ~ShowMessageTest() override { project().AppTitle = QStringLiteral("Application"); }
 
     TAuAction box(int option) {
         TAuAction a =
@@ -366,9 +365,9 @@ TEST_F(ShowMessageTest, ShownOnlyInARunOrAPreviewOfADesktopProject) {
     EXPECT_EQ(host.boxes.size(), 1u);
     roleState().DesignerRole = false;
     roleState().Preview = false;
-    project().ApplicationType = atWebStandAlone;
+    project.ApplicationType = atWebStandAlone;
     run(box(1));
-    project().ApplicationType = atNormal;
+    project.ApplicationType = atNormal;
     EXPECT_EQ(host.boxes.size(), 1u);
     // A value that cannot be evaluated shows nothing.
     run(action(ctMessage, QStringLiteral("Missing"), {}, QStringLiteral("[Caption]"), {}, 1));

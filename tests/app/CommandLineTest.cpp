@@ -1,5 +1,6 @@
 // The designer's command line, run as real processes.
 #include "app/ProcessSupport.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/StreamPrimitives.h"
@@ -15,7 +16,6 @@ namespace {
 
 class CommandLineTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     QString path(const QString& name) const { return dir.filePath(name); }
     RunResult run(const QStringList& args) const { return runProgram(quellmakerBinary(), args, dir.path()); }
     QTemporaryDir dir;
@@ -31,15 +31,16 @@ TAuObject* addPanel(TAuObject& parent, const QString& name) {
 
 // A project with a second form of nested panels and four connections.
 void saveOrdersProject(const QString& file) {
-    ResetProject(true, false);
-    TAutoRunProject& p = project();
+    StderrMessageSink messages;
+    TAutoRunProject p;
+    ResetProject(p, true, false, messages);
     auto record = std::make_unique<TFormData>();
     record->FormName = QStringLiteral("Orders");
     TFormModel form = InitForm(record->FormName, false);
     TAuObject* outer = addPanel(*form.Root, QStringLiteral("Panel1"));
     addPanel(*addPanel(*outer, QStringLiteral("Panel2")), QStringLiteral("Panel3"));
     addPanel(*form.Root, QStringLiteral("Panel4"));
-    ASSERT_TRUE(StoreFormData(*record, form));
+    ASSERT_TRUE(StoreFormData(*record, form, messages));
     p.Forms.push_back(std::move(record));
     auto connection = [](const char* name, const char* text, TDBConnectionType type) {
         return TDBConnectionData{name, text, type, 15, false, false};
@@ -50,7 +51,7 @@ void saveOrdersProject(const QString& file) {
     p.Connections.push_back(
         connection("Jet", "Data Source=\\a.mdb;Jet OLEDB:Database Password='x;y'", dctString));
     p.Connections.push_back(connection("Local", "\\orders.db", dctAccess));
-    ASSERT_TRUE(SaveProjectToFile(file, QString()));
+    ASSERT_TRUE(SaveProjectToFile(p, file, QString(), messages));
 }
 
 TEST_F(CommandLineTest, NewThenInfo) {
@@ -99,7 +100,8 @@ TEST_F(CommandLineTest, ConvertSavesTheSameBytesAndUpgradesOldRecords) {
     EXPECT_EQ(readWholeFile(path("back.qmkprj")), readWholeFile(path("orders.qmkprj")));
 
     // A record of version 0 (no security and splash fields) is saved as version 1.
-    StreamWriter w;
+    StderrMessageSink err;
+    StreamWriter w(err);
     w.writeI32(kProjectFileMagic);
     w.writeI32(0);
     WriteStreamString(w, QStringLiteral("Old"));

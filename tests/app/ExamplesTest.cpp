@@ -3,7 +3,6 @@
 // the same JSON.
 #include "app/ProcessSupport.h"
 #include "model/ProjectFile.h"
-#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeTestSupport.h"
 
 #include <QFile>
@@ -63,12 +62,13 @@ TEST(Examples, OrdersGridsShowEveryColumn) {
     RuntimeFixture fixture;
     roleState().ProjectFileName = file;
     roleState().ProgramFolder = dir.path();
-    ASSERT_TRUE(LoadProjectFile(file, false));
-    OpenProjectConnections();
+    ASSERT_TRUE(LoadProjectFile(fixture.project, file, fixture.sink, false));
+    fixture.run.projectFile = file;
+    fixture.run.openConnections();
     {
-        TAutoRunForm window;
+        TAutoRunForm window(fixture.run);
         window.setRunsActions(false);
-        ASSERT_TRUE(LoadFormData(*project().Forms[0], window, false));
+        ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], window, false));
         window.grab();
         const QList<QTableView*> grids = window.findChildren<QTableView*>();
         ASSERT_EQ(grids.size(), 2);
@@ -83,5 +83,5 @@ TEST(Examples, OrdersGridsShowEveryColumn) {
                 << ", ends past the grid's edge";
         }
     }
-    projectConnections().clear();
+    EXPECT_TRUE(fixture.sink.messages.isEmpty()) << fixture.sink.messages.join(u'\n').toStdString();
 }

@@ -2,8 +2,8 @@
 // to stdout, diff, merge, and the drivers set up in a real repository.
 #include "app/ProcessSupport.h"
 #include "model/ProjectFile.h"
-#include "model/ProjectOps.h"
 #include "support/ProjectDrafts.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,13 +31,12 @@ const Edit kNewForm2Caption = [](Draft& d) {
 
 class GitCommandsTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     QString path(const QString& name) const { return dir.filePath(name); }
     RunResult run(const QStringList& args) const { return runProgram(quellmakerBinary(), args, dir.path()); }
     // Saves the base with the edits as a project file.
     QString save(const QString& name, const std::vector<Edit>& edits = {}) const {
-        loadDraft(edits);
-        EXPECT_TRUE(SaveProjectToFile(path(name), QString()));
+        TAutoRunProject project = draftProject(edits);
+        EXPECT_TRUE(SaveProjectToFile(project, path(name), QString(), stderrMessages()));
         return path(name);
     }
     QString json(const QString& name, const std::vector<Edit>& edits = {}) const {
@@ -130,8 +129,9 @@ TEST_F(GitCommandsTest, BadInputIsTroubleAndWritesNothing) {
     const QString ours = save(QStringLiteral("ours.qmkprj"), {kMovedLabel});
     const QByteArray oursBytes = readWholeFile(ours);
     const QByteArray good = readWholeFile(base);
-    ASSERT_TRUE(LoadProjectFile(base));
-    const TFormData& form2 = *project().Forms[1];
+    TAutoRunProject loaded;
+    ASSERT_TRUE(LoadProjectFile(loaded, base, stderrMessages()));
+    const TFormData& form2 = *loaded.Forms[1];
     // Form2's stream overwritten after its first bytes: the project record is
     // intact. Compared with itself, no comparison decodes the form.
     QByteArray damaged = good;
@@ -224,8 +224,8 @@ TEST_F(GitCommandsTest, GitDiffsAndMergesProjectsThroughTheDrivers) {
     const GitRepository repo(path("repo"));
     const QString file = repo.path("orders.qmkprj");
     const auto commit = [&](const std::vector<Edit>& edits, const QString& message) {
-        loadDraft(edits);
-        ASSERT_TRUE(SaveProjectToFile(file, QString()));
+        TAutoRunProject project = draftProject(edits);
+        ASSERT_TRUE(SaveProjectToFile(project, file, QString(), stderrMessages()));
         repo.ok({"add", "-A"});
         repo.ok({"commit", "-q", "-m", message});
     };

@@ -1,6 +1,7 @@
 // The role a copy of the executable takes, decided by its file name and its
 // version block, and how a built application starts.
 #include "app/ProcessSupport.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "platform/VersionBlock.h"
@@ -18,12 +19,13 @@ const QStringList kNotAttached = {QStringLiteral("File Format: Invalid file form
 
 class RoleTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     RunResult run(const QString& program, const QStringList& args = {}) const {
         return runProgram(program, args, dir.path());
     }
     QString copy(const QString& name) const { return copyBinary(dir.filePath(QStringLiteral("bin")), name); }
     QTemporaryDir dir;
+    TAutoRunProject project;
+    StderrMessageSink messages;
 };
 
 TEST_F(RoleTest, TheVersionBlockIsAnElfSectionOfTheExecutable) {
@@ -86,10 +88,10 @@ TEST_F(RoleTest, StartActionsAndFormsDecideTheEndOfABuiltApplication) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetProject(c.withForm, false);
-        project().OnStartActions = c.start;
+        ResetProject(project, c.withForm, false, messages);
+        project.OnStartActions = c.start;
         const QString exe = copy(QLatin1String(c.name));
-        ASSERT_TRUE(AppendProjectToExecutable(exe, QString()));
+        ASSERT_TRUE(AppendProjectToExecutable(project, exe, QString(), messages));
         // A built application takes no commands: "info" is just an argument.
         const RunResult r = run(exe, {QStringLiteral("info"), exe});
         EXPECT_FALSE(r.crashed);

@@ -1,5 +1,6 @@
 // "quellmaker build" run as a real process, and the applications it builds.
 #include "app/ProcessSupport.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 class BuildCommandTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     QString path(const QString& name) const { return dir.filePath(name); }
     RunResult run(const QString& program, const QStringList& args) const {
         return runProgram(program, args, dir.path());
@@ -24,12 +24,14 @@ class BuildCommandTest : public ::testing::Test {
     }
     // A desktop project with one form whose start actions end it at once.
     void saveExitingProject(const QString& file, const QString& appFileName = {}) {
-        ResetProject(true, false);
-        project().AppFileName = appFileName;
-        project().OnStartActions = {TAuAction{ctExit, {}, {}, {}, {}, false, 0, {}, {}}};
-        ASSERT_TRUE(SaveProjectToFile(file, QString()));
+        ResetProject(project, true, false, messages);
+        project.AppFileName = appFileName;
+        project.OnStartActions = {TAuAction{ctExit, {}, {}, {}, {}, false, 0, {}, {}}};
+        ASSERT_TRUE(SaveProjectToFile(project, file, QString(), messages));
     }
     QTemporaryDir dir;
+    TAutoRunProject project;
+    StderrMessageSink messages;
 };
 
 TEST_F(BuildCommandTest, BuildsBesideTheProjectOrWhereToldAndPrintsThePath) {

@@ -110,26 +110,24 @@ uint32_t u32At(const QByteArray& b, qsizetype at) {
 
 class CompileTest : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
-
     // A saved project of two forms, loaded back so that the form streams come
     // from the file, with the second form then changed in memory.
     void makeProject() {
-        ResetProject(true, false);
-        TAutoRunProject& p = project();
+        ResetProject(project, true, false, messages);
+        TAutoRunProject& p = project;
         auto record = std::make_unique<TFormData>();
         record->FormName = QStringLiteral("Orders");
         TFormModel form = InitForm(record->FormName, false);
         addPanel(*form.Root, QStringLiteral("Panel1"));
-        ASSERT_TRUE(StoreFormData(*record, form));
+        ASSERT_TRUE(StoreFormData(*record, form, messages));
         p.Forms.push_back(std::move(record));
-        ASSERT_TRUE(SaveProjectToFile(projectFile, QString()));
-        ASSERT_TRUE(LoadProjectFile(projectFile));
+        ASSERT_TRUE(SaveProjectToFile(project, projectFile, QString(), messages));
+        ASSERT_TRUE(LoadProjectFile(project, projectFile, messages));
 
         TFormModel changed;
-        ASSERT_TRUE(ReadFormFromFile(*project().Forms[1], projectFile, changed));
+        ASSERT_TRUE(ReadFormFromFile(*project.Forms[1], projectFile, changed, messages));
         addPanel(*changed.Root, QStringLiteral("Panel2"));
-        ASSERT_TRUE(StoreFormData(*project().Forms[1], changed));
+        ASSERT_TRUE(StoreFormData(*project.Forms[1], changed, messages));
     }
 
     BuildOptions options(const QString& output = {}) const {
@@ -145,6 +143,8 @@ class CompileTest : public ::testing::Test {
 
     QTemporaryDir dir;
     QString projectFile = dir.filePath(QStringLiteral("Stock.v2.qmkprj"));
+    TAutoRunProject project;
+    StderrMessageSink messages;
 };
 
 TEST_F(CompileTest, OutputNamesFollowTheApplicationFileName) {
@@ -168,15 +168,15 @@ TEST_F(CompileTest, OutputNamesFollowTheApplicationFileName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.appFileName);
-        project().AppFileName = QLatin1String(c.appFileName);
-        EXPECT_EQ(GetOutputFileName(QStringLiteral("/projects/stock/Stock.v2.qmkprj")),
+        project.AppFileName = QLatin1String(c.appFileName);
+        EXPECT_EQ(GetOutputFileName(project, QStringLiteral("/projects/stock/Stock.v2.qmkprj")),
                   QStringLiteral("/projects/stock/") + QLatin1String(c.output));
     }
 }
 
 TEST_F(CompileTest, BuildsAPatchedCopyWithTheProjectAndLeavesTheProjectAsItWas) {
     makeProject();
-    TAutoRunProject& p = project();
+    TAutoRunProject& p = project;
     p.AppFileName = QStringLiteral("Ledger.EXE");
     p.AppTitle = QStringLiteral("Stock 100%");
     p.AppCompanyName = QStringLiteral("ACME Tools");
@@ -193,7 +193,7 @@ TEST_F(CompileTest, BuildsAPatchedCopyWithTheProjectAndLeavesTheProjectAsItWas) 
         places.emplace_back(f->Position, f->Length);
 
     RecordingHost host;
-    ASSERT_TRUE(Compile(options(), host));
+    ASSERT_TRUE(Compile(project, options(), host, messages));
     const QString output = path(QStringLiteral("Ledger"));
 
     EXPECT_EQ(host.events, QStringList({"store", "begin", "1", "2", "3", "4", "close", "cursor"}));
@@ -220,11 +220,11 @@ TEST_F(CompileTest, BuildsAPatchedCopyWithTheProjectAndLeavesTheProjectAsItWas) 
     EXPECT_EQ(ReadMainIcon(output), icon);
 
     // The attached project reads back, with the form changed in memory.
-    ASSERT_TRUE(LoadAttachedProject(output, {0, 0}));
-    EXPECT_EQ(project().AppTitle, QStringLiteral("Stock 100%"));
-    ASSERT_EQ(project().Forms.size(), 2u);
+    ASSERT_TRUE(LoadAttachedProject(project, output, messages, {0, 0}));
+    EXPECT_EQ(project.AppTitle, QStringLiteral("Stock 100%"));
+    ASSERT_EQ(project.Forms.size(), 2u);
     TFormModel orders;
-    ASSERT_TRUE(ReadFormFromFile(*project().Forms[1], output, orders));
+    ASSERT_TRUE(ReadFormFromFile(*project.Forms[1], output, orders, messages));
     EXPECT_EQ(orders.Root->Objects.size(), 2u);
 
     // The desktop entry, and the largest image as its picture.
@@ -237,18 +237,18 @@ TEST_F(CompileTest, BuildsAPatchedCopyWithTheProjectAndLeavesTheProjectAsItWas) 
 
 TEST_F(CompileTest, WithoutAnIconTheProgramsOwnIconStays) {
     makeProject();
-    project().AppIconFileStream = iconWithImages({24});
+    project.AppIconFileStream = iconWithImages({24});
     RecordingHost host;
     const QString withIcon = path(QStringLiteral("bin/withicon"));
     QDir().mkpath(path(QStringLiteral("bin")));
-    ASSERT_TRUE(Compile(options(withIcon), host));
+    ASSERT_TRUE(Compile(project, options(withIcon), host, messages));
 
     // The build with an icon serves as the program for a build without one.
-    project().AppIconFileStream.reset();
-    project().AppTitle = QStringLiteral(" Line\nBreak\\ ");
+    project.AppIconFileStream.reset();
+    project.AppTitle = QStringLiteral(" Line\nBreak\\ ");
     BuildOptions o = options(path(QStringLiteral("plain")));
     o.templateExecutable = withIcon;
-    ASSERT_TRUE(Compile(o, host));
+    ASSERT_TRUE(Compile(project, o, host, messages));
     EXPECT_EQ(ReadMainIcon(o.outputFile), iconWithImages({24}));
     EXPECT_EQ(QImage(o.outputFile + QStringLiteral(".png")).size(), QSize(24, 24));
     const QString entry = QString::fromUtf8(readWholeFile(o.outputFile + QStringLiteral(".desktop")));
@@ -258,7 +258,7 @@ TEST_F(CompileTest, WithoutAnIconTheProgramsOwnIconStays) {
     // And the program itself has none: no picture, no Icon line.
     o.templateExecutable = quellmakerBinary();
     o.outputFile = path(QStringLiteral("bare"));
-    ASSERT_TRUE(Compile(o, host));
+    ASSERT_TRUE(Compile(project, o, host, messages));
     EXPECT_TRUE(ReadMainIcon(o.outputFile).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(o.outputFile + QStringLiteral(".png")));
     EXPECT_FALSE(readWholeFile(o.outputFile + QStringLiteral(".desktop")).contains("Icon="));
@@ -266,9 +266,9 @@ TEST_F(CompileTest, WithoutAnIconTheProgramsOwnIconStays) {
 
 TEST_F(CompileTest, BuildingWhileTheOutputRunsFailsWithTheBuildApplicationMessage) {
     makeProject();
-    project().AppIconFileStream = iconWithImages({16});
+    project.AppIconFileStream = iconWithImages({16});
     RecordingHost first;
-    ASSERT_TRUE(Compile(options(), first));
+    ASSERT_TRUE(Compile(project, options(), first, messages));
     const QString output = path(QStringLiteral("Stock.v2"));
     const QByteArray built = readWholeFile(output);
     {
@@ -276,7 +276,7 @@ TEST_F(CompileTest, BuildingWhileTheOutputRunsFailsWithTheBuildApplicationMessag
         ASSERT_TRUE(running.held());
         RecordingSink sink;
         RecordingHost second;
-        EXPECT_FALSE(Compile(options(), second));
+        EXPECT_FALSE(Compile(project, options(), second, sink));
         EXPECT_EQ(sink.messages, QStringList({QStringLiteral("Build Application: The application is running. "
                                                              "You need close it first. \nFile name: \"") +
                                               output + QStringLiteral("\".\nMessage: Text file busy")}));
@@ -285,7 +285,7 @@ TEST_F(CompileTest, BuildingWhileTheOutputRunsFailsWithTheBuildApplicationMessag
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("FileIcon__.ico"))));
     }
     RecordingHost third;
-    EXPECT_TRUE(Compile(options(), third));
+    EXPECT_TRUE(Compile(project, options(), third, messages));
 }
 
 TEST_F(CompileTest, FailuresStopTheBuildAndLeaveTheProjectAsItWas) {
@@ -298,34 +298,34 @@ TEST_F(CompileTest, FailuresStopTheBuildAndLeaveTheProjectAsItWas) {
         RecordingHost host;
         host.storeSucceeds = false;
         RecordingSink sink;
-        EXPECT_FALSE(Compile(options(), host));
+        EXPECT_FALSE(Compile(project, options(), host, sink));
         EXPECT_EQ(host.events, QStringList({"store"}));
         EXPECT_FALSE(QFileInfo::exists(output));
     }
     {
         SCOPED_TRACE("the temporary icon file cannot be written");
-        project().AppIconFileStream = iconWithImages({16});
+        project.AppIconFileStream = iconWithImages({16});
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("FileIcon__.ico"))));
         RecordingHost host;
         RecordingSink sink;
-        EXPECT_FALSE(Compile(options(), host));
+        EXPECT_FALSE(Compile(project, options(), host, sink));
         EXPECT_EQ(sink.messages, QStringList({"Error: Is a directory (Error Code: 21/0)."}));
         EXPECT_EQ(host.events, QStringList({"store", "begin", "1", "2", "cursor", "close"}));
         // An unpatched copy of the program without project data.
         EXPECT_EQ(QFileInfo(output).size(), programSize);
         EXPECT_EQ(sectionOf(output, ".qmkver"), sectionOf(quellmakerBinary(), ".qmkver"));
         ASSERT_TRUE(QDir(path(QStringLiteral("FileIcon__.ico"))).removeRecursively());
-        project().AppIconFileStream.reset();
+        project.AppIconFileStream.reset();
     }
     {
         SCOPED_TRACE("a form stream is missing");
-        TFormData& form = *project().Forms[0];
+        TFormData& form = *project.Forms[0];
         const int32_t position = form.Position;
         const int32_t length = form.Length;
         ASSERT_TRUE(QFile::remove(projectFile));
         RecordingHost host;
         RecordingSink sink;
-        EXPECT_FALSE(Compile(options(), host));
+        EXPECT_FALSE(Compile(project, options(), host, sink));
         EXPECT_EQ(sink.messages, QStringList({"Error: No such file or directory (Error Code: 2/5521)."}));
         EXPECT_EQ(form.Position, position);
         EXPECT_EQ(form.Length, length);
@@ -356,10 +356,10 @@ TEST_F(CompileTest, AnOutputThatIsTheProjectFileIsRefusedBeforeAnythingIsWritten
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        project().AppFileName = c.appFileName;
+        project.AppFileName = c.appFileName;
         RecordingHost host;
         RecordingSink sink;
-        EXPECT_FALSE(Compile(options(c.output), host));
+        EXPECT_FALSE(Compile(project, options(c.output), host, sink));
         const QString named = c.output.isEmpty() ? projectFile : c.output;
         EXPECT_EQ(sink.messages,
                   QStringList({QStringLiteral("Build Application: The output file \"") + named +
@@ -398,7 +398,7 @@ TEST_F(CompileTest, TheProgressWindowShowsTheStepsUnderAnHourglass) {
         }
         std::vector<Seen> seen;
     } host;
-    ASSERT_TRUE(Compile(options(), host));
+    ASSERT_TRUE(Compile(project, options(), host, messages));
     ASSERT_EQ(host.seen.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const Seen& s = host.seen[size_t(i)];

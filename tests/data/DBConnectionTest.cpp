@@ -27,7 +27,7 @@ class Connections : public ::testing::Test {
         d.DBConnectionName = QStringLiteral("Database1");
         d.DBConnectionType = type;
         d.DBConnectionString = setting;
-        return std::make_unique<DBConnection>(d);
+        return std::make_unique<DBConnection>(d, sink);
     }
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -264,7 +264,7 @@ TEST_F(Connections, OpenCloseReopenAndNames) {
     for (const char* name : {"Sales", "sales", "Sales"}) {
         TDBConnectionData d;
         d.DBConnectionName = QString::fromLatin1(name);
-        list.push_back(std::make_unique<DBConnection>(d));
+        list.push_back(std::make_unique<DBConnection>(d, sink));
     }
     EXPECT_EQ(GetDBConnectionFromName(list, "sales"), list[1].get());
     EXPECT_EQ(GetDBConnectionFromName(list, "Sales"), list[0].get());

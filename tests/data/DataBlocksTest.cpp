@@ -36,10 +36,10 @@ const QByteArray kTahoma = test::bytes({
 
 const char* const kDataError = "Data Error: Invalid data, maybe software version problem.";
 
-// Reads `bytes` into a fresh block of the kind.
-bool readBlock(TObjectType kind, const QByteArray& bytes, qint64* consumed = nullptr) {
+// Reads `bytes` into a fresh block of the kind; its boxes go to `messages`.
+bool readBlock(TObjectType kind, const QByteArray& bytes, MessageSink& messages, qint64* consumed = nullptr) {
     auto block = CreateObjectBlock(kind);
-    StreamReader r(bytes);
+    StreamReader r(bytes, messages);
     const bool ok = ReadObjectBlock(r, *block);
     if (consumed) *consumed = r.pos();
     return ok;
@@ -198,7 +198,7 @@ TEST(DataBlocks, EveryKindRoundTripsNonDefaultValuesAndReadsExactlyItsBytes) {
         // What follows the block belongs to the next record and stays unread.
         test::RecordingSink sink;
         qint64 consumed = 0;
-        EXPECT_TRUE(readBlock(kind, first + QByteArray(16, '\x01'), &consumed));
+        EXPECT_TRUE(readBlock(kind, first + QByteArray(16, '\x01'), sink, &consumed));
         EXPECT_EQ(consumed, first.size());
         EXPECT_TRUE(sink.messages.isEmpty());
     }
@@ -209,7 +209,8 @@ TEST(DataBlocks, GoldenBytesOfAQueryWithAParameterAndACalculatedField) {
     EXPECT_EQ(test::hex(test::blockBytes(query)), test::hex(kQueryBytes));
 
     DBQueryBlock back;
-    StreamReader r(kQueryBytes);
+    StderrMessageSink err;
+    StreamReader r(kQueryBytes, err);
     ASSERT_TRUE(ReadObjectBlock(r, back));
     ASSERT_EQ(back.CalFields.size(), 1u);
     EXPECT_EQ(back.CalFields[0].FieldType, data::ftCurrency);
@@ -231,7 +232,8 @@ TEST(DataBlocks, GoldenBytesOfAGridWithOneColumn) {
     EXPECT_EQ(test::hex(test::blockBytes(grid)), test::hex(kGridBytes));
 
     DBGridBlock back;
-    StreamReader r(kGridBytes);
+    StderrMessageSink err;
+    StreamReader r(kGridBytes, err);
     ASSERT_TRUE(ReadObjectBlock(r, back));
     ASSERT_EQ(back.Columns.size(), 1u);
     EXPECT_EQ(back.Columns[0].PickList, QStringList{QStringLiteral("a")});
@@ -245,7 +247,8 @@ TEST(DataBlocks, AGridWithDefaultColumnsStoresCountZeroAndReadsBackWithout) {
     EXPECT_EQ(test::hex(test::blockBytes(grid)), test::hex(expected));
 
     DBGridBlock back = gridWithOneColumn();
-    StreamReader r(expected);
+    StderrMessageSink err;
+    StreamReader r(expected, err);
     ASSERT_TRUE(ReadObjectBlock(r, back));
     EXPECT_TRUE(back.Columns.empty());
 }
@@ -283,7 +286,7 @@ TEST(DataBlocks, VersionsOtherThanZeroAreRefusedWithTheDataErrorBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::RecordingSink sink;
-        EXPECT_FALSE(readBlock(c.kind, c.bytes));
+        EXPECT_FALSE(readBlock(c.kind, c.bytes, sink));
         EXPECT_EQ(sink.messages, QStringList{QString::fromLatin1(kDataError)});
     }
 }
@@ -329,7 +332,7 @@ TEST(DataBlocks, DamagedDataIsReportedByTheInnermostRoutine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::RecordingSink sink;
-        EXPECT_FALSE(readBlock(c.kind, c.bytes));
+        EXPECT_FALSE(readBlock(c.kind, c.bytes, sink));
         ASSERT_EQ(sink.messages.size(), 1);
         EXPECT_TRUE(sink.messages[0].startsWith(QStringLiteral("Error: ")));
         EXPECT_TRUE(sink.messages[0].endsWith(QLatin1String(c.message))) << sink.messages[0].toStdString();

@@ -33,19 +33,18 @@ namespace {
 
 // A runtime form as the controls see it: its action host answers the file
 // dialogs from a script, and the Change events are counted.
-class ScriptedForm final : public FormContext, public ActionForm {
+class ScriptedForm final : public FormContext {
   public:
     bool designing() const override { return false; }
     void objectEvent(TAuObject&, ObjectEvent event, const QMouseEvent*) override {
         if (event == ObjectEvent::Change) ++changes;
     }
     void menuItemClicked(const TMenuItemData&) override {}
-    TAuObject* findObject(const QString&) override { return nullptr; }
-    ActionForm* mainForm() override { return this; }
-    ActionForm* parentForm() override { return nullptr; }
-    ActionHost& host() override { return testHost; }
+    ActionHost* actionHost() override { return &testHost; }
+    MessageSink& messages() override { return boxes; }
 
     test::TestHost testHost;
+    test::RecordingSink boxes;
     int changes = 0;
 };
 
@@ -170,12 +169,12 @@ class DataImageRichText : public test::WithGuiApp, public ::testing::Test {
         return q.value(0);
     }
 
-    test::RecordingSink sink;
     QTemporaryDir dir;
     std::unique_ptr<DBConnection> db;
     // Declared before the form's objects: the controls go first.
     Dataset ds;
     ScriptedForm form;
+    test::RecordingSink& sink = form.boxes;
     QWidget host;
     std::unique_ptr<TAuObject> root;
     int count = 0;
@@ -534,7 +533,7 @@ TEST_F(DataImageRichText, RichTextKeepsUnicodeOfTextAndByteFieldsThroughEditAndP
 TEST_F(DataImageRichText, RichTextAssignedByAnActionEditsTheRecord) {
     openTable(ds, "notes");
     AuDBRichText& control = richText(&ds);
-    ASSERT_EQ(WriteProperty(&form, control.object(), QStringLiteral("[RichText]"),
+    ASSERT_EQ(WriteProperty(nullptr, control.object(), QStringLiteral("[RichText]"),
                             TAuValue::richText(kRtf, vidRichText)),
               WriteResult::Done);
     EXPECT_EQ(ds.state(), DatasetState::Edit);
@@ -546,7 +545,7 @@ TEST_F(DataImageRichText, RichTextAssignedByAnActionEditsTheRecord) {
 
     // Unbound, only what the control shows changes.
     AuDBRichText& loose = richText(nullptr);
-    WriteProperty(&form, loose.object(), QStringLiteral("[RichText]"),
+    WriteProperty(nullptr, loose.object(), QStringLiteral("[RichText]"),
                   TAuValue::richText("{\\rtf1 loose}", vidRichText));
     EXPECT_EQ(loose.editor()->toPlainText(), QStringLiteral("loose"));
     EXPECT_EQ(ds.state(), DatasetState::Browse);

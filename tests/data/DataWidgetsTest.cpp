@@ -193,7 +193,8 @@ TEST_F(DataWidgets, GridEditsThroughPickListsAndDeletesOnCtrlDelete) {
     QTest::keyClick(view->findChild<QLineEdit*>(), Qt::Key_Escape);
 
     // Ctrl+Delete asks first (the default answer keeps the record), then deletes.
-    test::RecordingSink sink;
+    test::RecordingSink& sink = form.boxes;
+    sink.messages.clear();
     ASSERT_TRUE(ds.setRecNo(2));
     QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(sink.messages, QStringList{QStringLiteral("Confirm: Delete record?")});
@@ -306,7 +307,8 @@ TEST_F(DataWidgets, LeavingAControlKeepsTheRecordInItsEditState) {
     ASSERT_TRUE(line && memo && box);
     host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-    test::RecordingSink sink;
+    test::RecordingSink& sink = form.boxes;
+    sink.messages.clear();
 
     // A new record filled in over several controls stays new while the focus
     // moves on: its second NOT NULL field is still empty when the first is left.
@@ -364,7 +366,8 @@ TEST_F(DataWidgets, NavigatorPostsBeforeMovingAndStaysWhenThePostFails) {
     ObjectControl& navigator = add<DBNavigatorBlock>([](DBNavigatorBlock&) {}, &ds);
     const QString savedTitle = roleState().ApplicationTitle;
     roleState().ApplicationTitle = QStringLiteral("Members");
-    test::RecordingSink sink;
+    test::RecordingSink& sink = form.boxes;
+    sink.messages.clear();
     Field& name = *ds.findField(QStringLiteral("name"));
 
     for (const char* button : {"nbFirst", "nbPrior", "nbNext", "nbLast"}) {

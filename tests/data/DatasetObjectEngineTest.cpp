@@ -6,7 +6,6 @@
 #include "data/engine/DatasetObject.h"
 #include "data/engine/DisplayFormat.h"
 #include "data/engine/LiveDataSet.h"
-#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -38,8 +37,9 @@ class DatasetObjects : public ::testing::Test {
                        "(11, 1, 30.5, NULL, NULL), (12, 2, 1234.5, 'c', NULL)",
                        "COMMIT"});
         setup.reset();
-        connections.push_back(std::make_unique<DBConnection>(d));
+        connections.push_back(std::make_unique<DBConnection>(d, sink));
         ASSERT_TRUE(connections[0]->DoOpen(kSilent));
+        context.messages = &sink;
         context.findConnection = [this](const QString& name) {
             return GetDBConnectionFromName(connections, name);
         };
@@ -560,7 +560,7 @@ TEST_F(DatasetObjects, TextLookupAndCalculatedFieldsKeepToTheirSize) {
     EXPECT_EQ(ds.fieldByName("Name3")->asString(), "Smi");
     EXPECT_EQ(ds.fieldByName("Name4")->displayText(), "Smit");
     EXPECT_EQ(ds.fieldByName("Third3")->displayText(), "0.3");
-    EXPECT_EQ(ds.fieldByName("Third20")->asString(), FloatToStr(1.0 / 3).left(20));
+    EXPECT_EQ(ds.fieldByName("Third20")->asString(), data::FloatToStr(1.0 / 3).left(20));
 }
 
 TEST_F(DatasetObjects, FieldFormatsApplyToDisplay) {
@@ -615,7 +615,7 @@ TEST_F(DatasetObjects, TablesFollowTheirMasterSource) {
 // The running form's own list: a DataSet "Close" in the "OnCalcFields" list.
 TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheError) {
     test::RuntimeFixture fixture;
-    test::RecordingSink sink;
+    test::RecordingSink& sink = fixture.sink;
     QTemporaryDir dir;
     const QString file = dir.filePath("shop.db");
     test::execAll(*test::openSqlite(file),
@@ -623,8 +623,8 @@ TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheErro
                    "INSERT INTO customers VALUES (1, 'Smith', 2.5), (2, 'Jones', NULL), (3, 'Brown', 3)"});
     TDBConnectionData shop = test::connectionData("Shop", "Provider=SQLite;Data Source=" + file);
     shop.DBConnected = true;
-    project().Connections.push_back(shop);
-    OpenProjectConnections();
+    fixture.project.Connections.push_back(shop);
+    fixture.run.openConnections();
     TFormModel form = test::newForm("Data");
     TAuObject* q = test::addObject(*form.Root, otDBQuery, "Q");
     auto& block = static_cast<DBQueryBlock&>(*q->Block);
@@ -639,14 +639,14 @@ TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheErro
     TAuAction close = test::act(ctDataSet, "Q");
     close.OptionInt = 1;
     q->OnLeaveActions = {close, test::say("after close")};
-    auto window = std::make_unique<TAutoRunForm>();
+    auto window = std::make_unique<TAutoRunForm>(fixture.run);
     ASSERT_TRUE(window->loadModel(
         [&](TFormModel& m) {
             m = std::move(form);
             return true;
         },
         false));
-    Dataset& ds = datasetObjectOf(*window->findObject("Q"))->dataset();
+    Dataset& ds = datasetObjectOf(*window->session().findObject("Q"))->dataset();
     ASSERT_TRUE(ds.active()) << sink.messages.join('\n').toStdString();
     EXPECT_DOUBLE_EQ(ds.findField("Total")->asFloat(), 5.0);
     EXPECT_TRUE(ds.active());
@@ -662,7 +662,6 @@ TEST(DatasetObjectsAtRunTime, AnOnCalcFieldsListClosingItsDatasetEndsWithTheErro
     ASSERT_TRUE(ds.next());
     EXPECT_DOUBLE_EQ(ds.findField("Total")->asFloat(), 6.0);
     window.reset();
-    projectConnections().clear();
 }
 
 } // namespace

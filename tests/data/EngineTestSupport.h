@@ -7,6 +7,7 @@
 #include "data/engine/Dataset.h"
 #include "model/RoleState.h"
 #include "objects/ObjectControl.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,20 +54,24 @@ inline TDBConnectionData connectionData(const QString& name, const QString& conn
     return d;
 }
 
+// A connection whose boxes go to `messages`.
 inline std::unique_ptr<data::DBConnection> openConnection(const QString& connectionString,
-                                                          const QString& name = QStringLiteral("Database1")) {
+                                                          const QString& name = QStringLiteral("Database1"),
+                                                          MessageSink& messages = stderrMessages()) {
     ensureApp();
-    auto c = std::make_unique<data::DBConnection>(connectionData(name, connectionString));
+    auto c = std::make_unique<data::DBConnection>(connectionData(name, connectionString), messages);
     c->DoOpen(data::kSilent);
     EXPECT_TRUE(c->connected()) << c->lastError().toStdString();
     return c;
 }
 
 // An empty file is a new SQLite database.
-inline std::unique_ptr<data::DBConnection> openSqlite(const QString& path) {
+inline std::unique_ptr<data::DBConnection> openSqlite(const QString& path,
+                                                      MessageSink& messages = stderrMessages()) {
     QFile file(path);
     if (!file.exists()) file.open(QIODevice::WriteOnly);
-    return openConnection(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    return openConnection(QStringLiteral("Provider=SQLite;Data Source=") + path, QStringLiteral("Database1"),
+                          messages);
 }
 
 // The server scripts/test starts; a test that cannot reach it fails.
@@ -121,14 +126,17 @@ class RoleGuard {
     RoleState m_saved;
 };
 
-// A form that hosts controls and ignores what they raise; `designing` makes
-// it the designer's working form.
+// A form that hosts controls, ignores what they raise and records their
+// boxes; `designing` makes it the designer's working form.
 class NoForm final : public FormContext {
   public:
     explicit NoForm(bool designing = false) : m_designing(designing) {}
     bool designing() const override { return m_designing; }
     void objectEvent(TAuObject&, ObjectEvent, const QMouseEvent*) override {}
     void menuItemClicked(const TMenuItemData&) override {}
+    MessageSink& messages() override { return boxes; }
+
+    RecordingSink boxes;
 
   private:
     bool m_designing;

@@ -55,7 +55,7 @@ TEST_F(PostgresDataset, ConnectsByStringAndUrlWithThePasswordFromTheEnvironment)
     d.DBConnectionType = dctString;
     d.DBConnectionString =
         test::postgresConnectionString().replace("${DOVETREL_TEST_PG_PASSWORD}", "wrong-" + password);
-    DBConnection wrong(d);
+    DBConnection wrong(d, sink);
     EXPECT_FALSE(wrong.DoOpen(kMessageBoxes));
     EXPECT_EQ(sink.messages, QStringList{"Information: Failed to connect database \"Wrong\"."});
     try {
@@ -199,6 +199,7 @@ TEST_F(PostgresDataset, ParameterListsColumnsAndDoubleQuotedTexts) {
     std::map<QString, QString> values{
         {"Column", "score"}, {"List", "3, 7,5"}, {"Name", "person 12"}, {"Bad", "score; DROP TABLE x"}};
     DataContext context;
+    context.messages = &sink;
     context.findConnection = [this](const QString&) { return db.get(); };
     context.paramValue = [&values](const TSQLParam& p) {
         return SqlParamValue{SqlParamValue::Ok, values[p.ObjectName]};

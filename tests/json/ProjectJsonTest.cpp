@@ -1,12 +1,12 @@
 #include "model/json/ProjectJson.h"
 
 #include "model/FileIo.h"
+#include "model/KindTable.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/Routine.h"
 #include "model/StreamPrimitives.h"
 #include "model/json/JsonCodec.h"
-#include "model/KindTable.h"
 #include "objects/containers/PanelBlock.h"
 #include "support/BlockFixtures.h"
 #include "support/TestSupport.h"
@@ -42,8 +42,9 @@ TAuAction action(TCommandType command, const QString& param1, TAuActions then = 
 }
 
 QString packed(const QString& name, const TAuActions& list) {
+    StderrMessageSink messages;
     QString hint;
-    EXPECT_TRUE(PackActions(name, list, hint));
+    EXPECT_TRUE(PackActions(name, list, hint, messages));
     return hint;
 }
 
@@ -62,11 +63,12 @@ PanelBlock& panelBlock(TAuObject& o) {
     return static_cast<PanelBlock&>(*o.Block);
 }
 
-void addForm(const QString& name, TFormModel& form) {
+void addForm(TAutoRunProject& project, const QString& name, TFormModel& form) {
+    StderrMessageSink messages;
     auto record = std::make_unique<TFormData>();
     record->FormName = name;
-    ASSERT_TRUE(StoreFormData(*record, form));
-    project().Forms.push_back(std::move(record));
+    ASSERT_TRUE(StoreFormData(*record, form, messages));
+    project.Forms.push_back(std::move(record));
 }
 
 // A project that uses every record of the file: several forms, nested
@@ -74,9 +76,9 @@ void addForm(const QString& name, TFormModel& form) {
 // packed actions, status panels, connections, an icon, pictures, and values
 // at the edges of their encodings (unnamed enumeration members and set bits,
 // odd colours, a NaN with a payload, lone surrogates).
-void buildRichProject() {
-    ResetProject(true, false);
-    TAutoRunProject& p = project();
+void buildRichProject(TAutoRunProject& p) {
+    StderrMessageSink messages;
+    ResetProject(p, true, false, messages);
     p.AppTitle = QStringLiteral("Sales \u00e9t\u00e9");
     p.AppFileDescription = QStringLiteral("Order entry");
     p.AppCompanyName = QStringLiteral("Velkora");
@@ -200,10 +202,10 @@ void buildRichProject() {
     tree->Block = CreateObjectBlock(otTreeView);
     test::fillNonDefault(*tree->Block);
     last->appendChild(std::move(tree));
-    addForm(QStringLiteral("Orders"), orders);
+    addForm(p, QStringLiteral("Orders"), orders);
 
     TFormModel web = InitForm(QStringLiteral("Web form"), true);
-    addForm(QStringLiteral("WebForm"), web);
+    addForm(p, QStringLiteral("WebForm"), web);
 }
 
 QJsonObject parsed(const QByteArray& json) {
@@ -226,35 +228,35 @@ QJsonValue at(const QJsonValue& root, const QString& path) {
 
 class ProjectJson : public ::testing::Test {
   protected:
-    void TearDown() override { ResetProject(false, false); }
     QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     QTemporaryDir dir;
     RecordingSink sink;
+    TAutoRunProject project;
 };
 
 } // namespace
 
 TEST_F(ProjectJson, ProjectFileToJsonAndBackIsByteIdentical) {
-    buildRichProject();
+    buildRichProject(project);
     QByteArray fromMemory;
-    ASSERT_TRUE(ProjectToJson(QString(), fromMemory));
-    ASSERT_TRUE(SaveProjectToFile(file("a.qmkprj"), QString()));
+    ASSERT_TRUE(ProjectToJson(project, QString(), fromMemory, sink));
+    ASSERT_TRUE(SaveProjectToFile(project, file("a.qmkprj"), QString(), sink));
     const QByteArray original = fileBytes(file("a.qmkprj"));
 
     // Forms read from the file give the same JSON as their in-memory copies.
-    ASSERT_TRUE(LoadProjectFile(file("a.qmkprj")));
+    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj"), sink));
     QByteArray json;
-    ASSERT_TRUE(ProjectToJson(file("a.qmkprj"), json));
+    ASSERT_TRUE(ProjectToJson(project, file("a.qmkprj"), json, sink));
     EXPECT_EQ(json, fromMemory);
 
     QString error;
-    ASSERT_TRUE(ProjectFromJson(json, error)) << error.toStdString();
-    ASSERT_TRUE(SaveProjectToFile(file("b.qmkprj"), QString()));
+    ASSERT_TRUE(ProjectFromJson(project, json, error)) << error.toStdString();
+    ASSERT_TRUE(SaveProjectToFile(project, file("b.qmkprj"), QString(), sink));
     EXPECT_EQ(test::hex(fileBytes(file("b.qmkprj"))), test::hex(original));
 
-    ASSERT_TRUE(LoadProjectFile(file("b.qmkprj")));
+    ASSERT_TRUE(LoadProjectFile(project, file("b.qmkprj"), sink));
     QByteArray again;
-    ASSERT_TRUE(ProjectToJson(file("b.qmkprj"), again));
+    ASSERT_TRUE(ProjectToJson(project, file("b.qmkprj"), again, sink));
     EXPECT_EQ(again, json);
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
 }
@@ -262,48 +264,48 @@ TEST_F(ProjectJson, ProjectFileToJsonAndBackIsByteIdentical) {
 TEST_F(ProjectJson, StoredValuesThatTheProgramNeverWritesSurviveTheModelAndJson) {
     // Roots that do not fill their form and an application type byte
     // without a name, as another program may store them.
-    ResetProject(false, false);
-    project().ApplicationType = TApplicationType(2);
+    ResetProject(project, false, false, sink);
+    project.ApplicationType = TApplicationType(2);
     for (uint8_t align : {uint8_t(0), uint8_t(3)}) {
         TFormModel form = InitForm(QStringLiteral("Form%1").arg(align), false);
         form.Root->Align = align;
         form.Root->Left = 7;
         form.Root->Width = 30;
-        addForm(QStringLiteral("Form%1").arg(align), form);
+        addForm(project, QStringLiteral("Form%1").arg(align), form);
     }
-    ASSERT_TRUE(SaveProjectToFile(file("a.qmkprj"), QString()));
+    ASSERT_TRUE(SaveProjectToFile(project, file("a.qmkprj"), QString(), sink));
     const QByteArray original = fileBytes(file("a.qmkprj"));
 
     // Every form decoded into the model and encoded again.
-    ASSERT_TRUE(LoadProjectFile(file("a.qmkprj")));
-    EXPECT_EQ(project().ApplicationType, 2);
-    for (const auto& record : project().Forms) {
+    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj"), sink));
+    EXPECT_EQ(project.ApplicationType, 2);
+    for (const auto& record : project.Forms) {
         TFormModel form;
-        ASSERT_TRUE(ReadFormFromFile(*record, file("a.qmkprj"), form));
+        ASSERT_TRUE(ReadFormFromFile(*record, file("a.qmkprj"), form, sink));
         EXPECT_NE(form.Root->Align, 5) << record->FormName.toStdString();
-        ASSERT_TRUE(StoreFormData(*record, form));
+        ASSERT_TRUE(StoreFormData(*record, form, sink));
     }
-    ASSERT_TRUE(SaveProjectToFile(file("model.qmkprj"), file("a.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, file("model.qmkprj"), file("a.qmkprj"), sink));
     EXPECT_EQ(test::hex(fileBytes(file("model.qmkprj"))), test::hex(original));
 
-    ASSERT_TRUE(LoadProjectFile(file("a.qmkprj")));
+    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj"), sink));
     QByteArray json;
-    ASSERT_TRUE(ProjectToJson(file("a.qmkprj"), json));
+    ASSERT_TRUE(ProjectToJson(project, file("a.qmkprj"), json, sink));
     const QJsonObject root = parsed(json);
     EXPECT_EQ(at(root, QStringLiteral("ApplicationType")), 2);
     EXPECT_EQ(at(root, QStringLiteral("forms[0].root.Align")), QStringLiteral("alNone"));
     EXPECT_EQ(at(root, QStringLiteral("forms[1].root.Align")), QStringLiteral("alLeft"));
     QString error;
-    ASSERT_TRUE(ProjectFromJson(json, error)) << error.toStdString();
-    ASSERT_TRUE(SaveProjectToFile(file("json.qmkprj"), QString()));
+    ASSERT_TRUE(ProjectFromJson(project, json, error)) << error.toStdString();
+    ASSERT_TRUE(SaveProjectToFile(project, file("json.qmkprj"), QString(), sink));
     EXPECT_EQ(test::hex(fileBytes(file("json.qmkprj"))), test::hex(original));
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
 }
 
 TEST_F(ProjectJson, RecordsAndValuesAreWrittenByName) {
-    buildRichProject();
+    buildRichProject(project);
     QByteArray json;
-    ASSERT_TRUE(ProjectToJson(QString(), json));
+    ASSERT_TRUE(ProjectToJson(project, QString(), json, sink));
     const QJsonObject root = parsed(json);
     const struct {
         const char* path;
@@ -363,12 +365,12 @@ TEST_F(ProjectJson, RecordsAndValuesAreWrittenByName) {
 }
 
 TEST_F(ProjectJson, ImportRecomputesWhatTheFileDerives) {
-    buildRichProject();
+    buildRichProject(project);
     QByteArray json;
-    ASSERT_TRUE(ProjectToJson(QString(), json));
+    ASSERT_TRUE(ProjectToJson(project, QString(), json, sink));
     QString error;
-    ASSERT_TRUE(ProjectFromJson(json, error)) << error.toStdString();
-    const TFormData& orders = *project().Forms[1];
+    ASSERT_TRUE(ProjectFromJson(project, json, error)) << error.toStdString();
+    const TFormData& orders = *project.Forms[1];
     ASSERT_TRUE(orders.FormInfoData);
     EXPECT_EQ(orders.WebFormCaption, QStringLiteral("Orders"));
     EXPECT_EQ(orders.WebFormColor, clWindow);
@@ -379,11 +381,11 @@ TEST_F(ProjectJson, ImportRecomputesWhatTheFileDerives) {
 }
 
 TEST_F(ProjectJson, FormThatCannotBeReadFailsTheExport) {
-    buildRichProject();
-    ASSERT_TRUE(SaveProjectToFile(file("a.qmkprj"), QString()));
-    ASSERT_TRUE(LoadProjectFile(file("a.qmkprj")));
+    buildRichProject(project);
+    ASSERT_TRUE(SaveProjectToFile(project, file("a.qmkprj"), QString(), sink));
+    ASSERT_TRUE(LoadProjectFile(project, file("a.qmkprj"), sink));
     QByteArray json;
-    EXPECT_FALSE(ProjectToJson(file("missing.qmkprj"), json));
+    EXPECT_FALSE(ProjectToJson(project, file("missing.qmkprj"), json, sink));
     ASSERT_EQ(sink.messages.size(), 1);
     EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("/102)."))) << sink.messages[0].toStdString();
 }
@@ -423,9 +425,9 @@ QByteArray withEdit(const QByteArray& json, const QString& path, const Edit& edi
     return QJsonDocument(edited(parsed(json), steps, 0, edit).toObject()).toJson(QJsonDocument::Compact);
 }
 
-QByteArray smallProjectJson() {
-    ResetProject(true, false);
-    TAutoRunProject& p = project();
+QByteArray smallProjectJson(TAutoRunProject& p) {
+    StderrMessageSink messages;
+    ResetProject(p, true, false, messages);
     p.OnStartActions = {action(ctMessage, QStringLiteral("hi"))};
     p.Connections = {{QStringLiteral("Main"), QString(), dctAccess, 15, false, false}};
     TFormModel form = InitForm(QStringLiteral("Form1"), false);
@@ -436,9 +438,9 @@ QByteArray smallProjectJson() {
     auto child = panel(QStringLiteral("Panel1"), 0);
     child->PopupMenu = std::vector<TMenuItemData>{item};
     form.Root->appendChild(std::move(child));
-    EXPECT_TRUE(StoreFormData(*p.Forms[0], form));
+    EXPECT_TRUE(StoreFormData(*p.Forms[0], form, messages));
     QByteArray json;
-    EXPECT_TRUE(ProjectToJson(QString(), json));
+    EXPECT_TRUE(ProjectToJson(p, QString(), json, messages));
     return json;
 }
 
@@ -457,7 +459,7 @@ QByteArray nestedActionsJson(const QByteArray& json, int levels) {
 } // namespace
 
 TEST_F(ProjectJson, DocumentsOffTheSchemaAreRefusedWithThePathOfTheBadValue) {
-    const QByteArray json = smallProjectJson();
+    const QByteArray json = smallProjectJson(project);
     const QString panel1 = QStringLiteral("forms[0].root.objects[0]");
     const QString picture = panel1 + QStringLiteral(".properties.PanelBack.Picture");
     const struct {
@@ -549,36 +551,35 @@ TEST_F(ProjectJson, DocumentsOffTheSchemaAreRefusedWithThePathOfTheBadValue) {
         {"Reserved2", {Edit::Set, QStringLiteral("NaN:7FF0000000000000")}, "Reserved2: expected a number"},
     };
     for (const auto& c : cases) {
-        project().AppTitle = QStringLiteral("Kept");
+        project.AppTitle = QStringLiteral("Kept");
         QString error;
-        EXPECT_FALSE(ProjectFromJson(withEdit(json, c.path, c.edit), error)) << c.path.toStdString();
+        EXPECT_FALSE(ProjectFromJson(project, withEdit(json, c.path, c.edit), error)) << c.path.toStdString();
         EXPECT_EQ(error, c.error);
-        EXPECT_EQ(project().AppTitle, QStringLiteral("Kept"))
-            << "a refused document leaves the project alone";
+        EXPECT_EQ(project.AppTitle, QStringLiteral("Kept")) << "a refused document leaves the project alone";
     }
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
 }
 
 TEST_F(ProjectJson, DocumentsThatAreNoProjectAreRefused) {
     QString error;
-    EXPECT_FALSE(ProjectFromJson("{\"AppTitle\": ", error));
+    EXPECT_FALSE(ProjectFromJson(project, "{\"AppTitle\": ", error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("JSON syntax error at offset "))) << error.toStdString();
-    EXPECT_FALSE(ProjectFromJson("[1, 2]", error));
+    EXPECT_FALSE(ProjectFromJson(project, "[1, 2]", error));
     EXPECT_EQ(error, QStringLiteral("expected an object"));
-    EXPECT_FALSE(ProjectFromJson("{}", error));
+    EXPECT_FALSE(ProjectFromJson(project, "{}", error));
     EXPECT_EQ(error, QStringLiteral("SecurityType: missing"));
 }
 
 TEST_F(ProjectJson, NestingIsBoundLikeTheFileReaders) {
-    const QByteArray json = smallProjectJson();
+    const QByteArray json = smallProjectJson(project);
     QString error;
-    ASSERT_TRUE(ProjectFromJson(nestedActionsJson(json, NestingGuard::kMaxDepth), error))
+    ASSERT_TRUE(ProjectFromJson(project, nestedActionsJson(json, NestingGuard::kMaxDepth), error))
         << error.toStdString();
     // What is accepted here, the project file reader accepts too.
-    ASSERT_TRUE(SaveProjectToFile(file("deep.qmkprj"), QString()));
-    EXPECT_TRUE(LoadProjectFile(file("deep.qmkprj")));
+    ASSERT_TRUE(SaveProjectToFile(project, file("deep.qmkprj"), QString(), sink));
+    EXPECT_TRUE(LoadProjectFile(project, file("deep.qmkprj"), sink));
 
-    EXPECT_FALSE(ProjectFromJson(nestedActionsJson(json, NestingGuard::kMaxDepth + 1), error));
+    EXPECT_FALSE(ProjectFromJson(project, nestedActionsJson(json, NestingGuard::kMaxDepth + 1), error));
     QString path = QStringLiteral("OnStartActions[0]");
     for (int i = 0; i < NestingGuard::kMaxDepth; ++i)
         path += QStringLiteral(".Actions1[0]");

@@ -1,7 +1,6 @@
 // Replays the inputs that once broke a reader: each must fail or load
 // cleanly, with its forms decodable or refused, and never crash.
 #include "model/ProjectFile.h"
-#include "model/ProjectOps.h"
 
 #include "support/TestSupport.h"
 
@@ -17,16 +16,17 @@ TEST(FuzzRegression, EveryKeptInputIsReadSafely) {
         test::RecordingSink sink;
         const QString file = corpus.filePath(name);
         for (bool attached : {false, true}) {
-            const bool loaded = attached ? LoadAttachedProject(file, {0, 0}) : LoadProjectFile(file);
+            TAutoRunProject project;
+            const bool loaded = attached ? LoadAttachedProject(project, file, sink, {0, 0})
+                                         : LoadProjectFile(project, file, sink);
             if (loaded) {
-                for (const auto& form : project().Forms) {
+                for (const auto& form : project.Forms) {
                     TFormModel model;
-                    ReadFormFromFile(*form, file, model);
+                    ReadFormFromFile(*form, file, model, sink);
                 }
             } else {
                 EXPECT_FALSE(sink.messages.isEmpty()) << name.toStdString();
             }
         }
-        ResetProject(false, false);
     }
 }

@@ -1,48 +1,39 @@
-// A thread's own message sink takes that thread's boxes only: quiet work in
-// one thread (unpacking hints while importing) must not swallow a box that
-// another thread shows at the same time.
+// Error boxes of storage and runtime code show where their sink shows them:
+// a web application's sink passes its other boxes on and leaves the error
+// boxes out.
+#include "model/Stream.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <latch>
-#include <thread>
 
 using namespace dovetrel;
 
 namespace {
 
-class CollectingSink final : public MessageSink {
-  public:
-    MessageAnswer show(const QString& caption, const QString& text, MessageIcon, MessageButtons,
-                       MessageAnswer defaultAnswer) override {
-        messages << caption + QStringLiteral(": ") + text;
-        return defaultAnswer;
-    }
-    QStringList messages;
-};
+void showEveryKind(MessageSink& sink) {
+    ShowErrorBox(sink, QStringLiteral("Disk full"));
+    ShowDataError(sink);
+    ShowUnknownKindError(sink);
+    ShowStreamError(sink, kErrorNoData, 1234);
+    showMessage(sink, QStringLiteral("Information"), QStringLiteral("Saved"), MessageIcon::Information);
+}
 
-TEST(MessageSink, AThreadsOwnSinkTakesOnlyThatThreadsBoxes) {
-    test::RecordingSink installed;
-    CollectingSink workerSink;
-    std::latch scoped(1), mainShown(1);
-    std::thread worker([&] {
-        {
-            ThreadMessageSink scope(workerSink);
-            scoped.count_down();
-            mainShown.wait();
-            showMessage(QStringLiteral("Worker"), QStringLiteral("inside"), MessageIcon::Information);
-        }
-        showMessage(QStringLiteral("Worker"), QStringLiteral("after"), MessageIcon::Information);
-    });
-    scoped.wait();
-    showMessage(QStringLiteral("Main"), QStringLiteral("while the worker is quiet"),
-                MessageIcon::Information);
-    mainShown.count_down();
-    worker.join();
+TEST(MessageSink, AWebApplicationsSinkLeavesTheErrorBoxesOut) {
+    test::RecordingSink desktop;
+    showEveryKind(desktop);
+    ASSERT_EQ(desktop.messages.size(), 5);
+    EXPECT_EQ(desktop.messages[0], QStringLiteral("Error: Disk full"));
+    EXPECT_EQ(desktop.messages[1],
+              QStringLiteral("Data Error: Invalid data, maybe software version problem."));
+    EXPECT_EQ(desktop.messages[2],
+              QStringLiteral("Error: Unknown object type, maybe file version has problem."));
+    EXPECT_TRUE(desktop.messages[3].endsWith(QStringLiteral("(Error Code: 61/1234).")))
+        << desktop.messages[3].toStdString();
 
-    EXPECT_EQ(workerSink.messages, QStringList{QStringLiteral("Worker: inside")});
-    EXPECT_EQ(installed.messages, (QStringList{QStringLiteral("Main: while the worker is quiet"),
-                                               QStringLiteral("Worker: after")}));
+    test::RecordingSink browser;
+    WebMessageSink web(browser);
+    showEveryKind(web);
+    EXPECT_EQ(browser.messages, QStringList{QStringLiteral("Information: Saved")});
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(PanelBlock, CutDataIsReportedByTheInnermostRoutine) {
     for (const auto& c : cases) {
         test::RecordingSink sink;
         PanelBlock back;
-        StreamReader r(bytes.left(c.keep));
+        StreamReader r(bytes.left(c.keep), sink);
         EXPECT_FALSE(ReadObjectBlock(r, back));
         ASSERT_EQ(sink.messages.size(), 1);
         EXPECT_TRUE(sink.messages[0].endsWith(c.routine)) << sink.messages[0].toStdString();

@@ -1,3 +1,4 @@
+#include "model/Messages.h"
 #include "model/ObjectRecord.h"
 #include "model/ProjectOps.h"
 
@@ -121,8 +122,10 @@ TEST(Naming, TakesTheSmallestFreeNumber) {
 }
 
 TEST(ResetProject, WebProjectWithAFirstForm) {
-    ResetProject(true, true);
-    const TAutoRunProject& p = project();
+    StderrMessageSink messages;
+    TAutoRunProject project;
+    ResetProject(project, true, true, messages);
+    const TAutoRunProject& p = project;
     ASSERT_EQ(p.Forms.size(), 1u);
     EXPECT_EQ(p.Forms[0]->FormName, QStringLiteral("Form1"));
     EXPECT_EQ(p.AppTitle, QStringLiteral("Web Application"));
@@ -130,9 +133,9 @@ TEST(ResetProject, WebProjectWithAFirstForm) {
     EXPECT_EQ(p.WebSessionTimeout, 10);
     EXPECT_TRUE(p.Forms[0]->FormInfoData.has_value());
     EXPECT_EQ(p.Forms[0]->WebFormColor, clWhite);
-    ResetProject(false, false);
-    EXPECT_TRUE(project().Forms.empty());
-    EXPECT_EQ(project().AppTitle, QStringLiteral("Application"));
+    ResetProject(project, false, false, messages);
+    EXPECT_TRUE(project.Forms.empty());
+    EXPECT_EQ(project.AppTitle, QStringLiteral("Application"));
 }
 
 TEST(ObjectIndex, MirrorsTheTree) {

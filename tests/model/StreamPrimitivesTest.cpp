@@ -12,7 +12,8 @@ using dovetrel::test::RecordingSink;
 namespace {
 
 QByteArray written(const std::function<bool(StreamWriter&)>& write) {
-    StreamWriter w;
+    StderrMessageSink err;
+    StreamWriter w(err);
     EXPECT_TRUE(write(w));
     return w.takeData();
 }
@@ -24,7 +25,8 @@ TEST(StreamString, EncodesCountThenUtf16Units) {
     EXPECT_EQ(written([](StreamWriter& w) { return WriteStreamString(w, QStringLiteral("Ab")); }),
               bytes({2, 0, 0, 0, 0x41, 0, 0x62, 0}));
     QString back;
-    StreamReader r(bytes({2, 0, 0, 0, 0x41, 0, 0x62, 0}));
+    StderrMessageSink err;
+    StreamReader r(bytes({2, 0, 0, 0, 0x41, 0, 0x62, 0}), err);
     ASSERT_TRUE(ReadStreamString(r, back));
     EXPECT_EQ(back, QStringLiteral("Ab"));
 }
@@ -41,7 +43,7 @@ TEST(StreamString, RefusesCountsTheDataCannotHold) {
     };
     for (const auto& c : cases) {
         RecordingSink sink;
-        StreamReader r(c.data);
+        StreamReader r(c.data, sink);
         QString out;
         EXPECT_FALSE(ReadStreamString(r, out)) << c.what;
         ASSERT_EQ(sink.messages.size(), 1) << c.what;
@@ -84,7 +86,8 @@ TEST(StreamAction, NestedListsRoundTrip) {
     TAuActions list{a};
     const QByteArray b = written([&](StreamWriter& w) { return WriteActionList(w, list); });
     TAuActions back;
-    StreamReader r(b);
+    StderrMessageSink err;
+    StreamReader r(b, err);
     ASSERT_TRUE(ReadActionList(r, back));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(back, list);
@@ -95,14 +98,15 @@ TEST(StreamAction, WrongVersionIsADataError) {
     QByteArray b = written([](StreamWriter& w) { return WriteActionList(w, {TAuAction{}}); });
     b[4] = 1; // the action's version word
     TAuActions back;
-    StreamReader r(b);
+    StreamReader r(b, sink);
     EXPECT_FALSE(ReadActionList(r, back));
     EXPECT_EQ(sink.messages, QStringList{"Data Error: Invalid data, maybe software version problem."});
 }
 
 TEST(StreamAction, DeepNestingFailsCleanly) {
     // Each level is a list of one action whose first nested list holds the next.
-    StreamWriter w;
+    StderrMessageSink err;
+    StreamWriter w(err);
     const int depth = 100000;
     for (int i = 0; i < depth; ++i) {
         w.writeI32(1);
@@ -115,7 +119,7 @@ TEST(StreamAction, DeepNestingFailsCleanly) {
     }
     RecordingSink sink;
     TAuActions back;
-    StreamReader r(w.data());
+    StreamReader r(w.data(), sink);
     EXPECT_FALSE(ReadActionList(r, back));
     EXPECT_EQ(sink.messages.size(), 1);
 }
@@ -124,7 +128,8 @@ TEST(StreamPicture, KeepsClassNameAndBytesAndRefusesUnknownClasses) {
     TPicture p{QStringLiteral("tpngimage"), QByteArray("\x89PNG-not-really", 15)};
     const QByteArray b = written([&](StreamWriter& w) { return WriteStreamPicture(w, p); });
     TPicture back;
-    StreamReader r(b);
+    StderrMessageSink err;
+    StreamReader r(b, err);
     ASSERT_TRUE(ReadStreamPicture(r, back));
     EXPECT_EQ(back, p);
 
@@ -135,34 +140,37 @@ TEST(StreamPicture, KeepsClassNameAndBytesAndRefusesUnknownClasses) {
 
     RecordingSink sink;
     const QByteArray foreign = written([](StreamWriter& w) { return WriteStreamPicture(w, {"TFoo", "x"}); });
-    StreamReader r2(foreign);
+    StreamReader r2(foreign, sink);
     EXPECT_FALSE(ReadStreamPicture(r2, back));
     ASSERT_EQ(sink.messages.size(), 1);
     EXPECT_TRUE(sink.messages[0].endsWith(QStringLiteral("/5206).")));
 }
 
 TEST(PackedActions, EmptyListPacksToFourCodeUnits) {
+    RecordingSink sink;
     QString hint;
-    ASSERT_TRUE(PackActions(QStringLiteral("Item1"), {}, hint));
+    ASSERT_TRUE(PackActions(QStringLiteral("Item1"), {}, hint, sink));
     EXPECT_EQ(hint, QStringLiteral("Item1") + QChar(1) + QString(4, QChar(0)));
     EXPECT_EQ(GetPackedName(hint), QStringLiteral("Item1"));
     TAuActions list{TAuAction{}};
-    ASSERT_TRUE(UnpackActions(hint, list));
+    ASSERT_TRUE(UnpackActions(hint, list, sink));
     EXPECT_TRUE(list.empty());
 }
 
 TEST(PackedActions, RoundTripAndForeignHints) {
     TAuActions list{TAuAction{ctShowForm, "Form2", "", "", "", true, 1, {}, {}}};
+    RecordingSink sink;
     QString hint;
-    ASSERT_TRUE(PackActions(QStringLiteral("Open"), list, hint));
+    ASSERT_TRUE(PackActions(QStringLiteral("Open"), list, hint, sink));
     TAuActions back;
-    ASSERT_TRUE(UnpackActions(hint, back));
+    ASSERT_TRUE(UnpackActions(hint, back, sink));
     EXPECT_EQ(back, list);
     // A plain hint has no name and no actions.
     EXPECT_EQ(GetPackedName(QStringLiteral("just a tip")), QString());
-    ASSERT_TRUE(UnpackActions(QStringLiteral("just a tip"), back));
+    ASSERT_TRUE(UnpackActions(QStringLiteral("just a tip"), back, sink));
     EXPECT_TRUE(back.empty());
-    // A cut packed part fails without reading past it.
-    RecordingSink sink;
-    EXPECT_FALSE(UnpackActions(hint.left(hint.size() - 20), back));
+    EXPECT_TRUE(sink.messages.isEmpty());
+    // A cut packed part fails without reading past it, and says so.
+    EXPECT_FALSE(UnpackActions(hint.left(hint.size() - 20), back, sink));
+    EXPECT_EQ(sink.messages.size(), 1);
 }

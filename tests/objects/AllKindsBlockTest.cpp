@@ -1,12 +1,12 @@
 // Every one of the 72 kinds: a block exists, carries the kind's defaults,
 // survives a round trip with a non-default value in every field, and a cut
 // block fails its object and its form with exactly one message.
-#include "model/FormStream.h"
-#include "model/Routine.h"
-#include "model/json/ProjectJson.h"
 #include "model/BlockCodec.h"
+#include "model/FormStream.h"
 #include "model/KindTable.h"
 #include "model/ObjectRecord.h"
+#include "model/Routine.h"
+#include "model/json/ProjectJson.h"
 
 #include "support/BlockFixtures.h"
 #include "support/TestSupport.h"
@@ -52,7 +52,8 @@ TEST(AllKinds, ACutBlockFailsItsObjectAndFormWithOneMessage) {
         child->Block = CreateObjectBlock(TObjectType(k));
         test::fillNonDefault(*child->Block, k);
         form.Root->appendChild(std::move(child));
-        StreamWriter w;
+        StderrMessageSink err;
+        StreamWriter w(err);
         ASSERT_TRUE(SaveFormStream(w, form));
         // Drop the last byte of the child's block: the stream ends with the
         // block followed by the child's own child count.
@@ -61,7 +62,7 @@ TEST(AllKinds, ACutBlockFailsItsObjectAndFormWithOneMessage) {
 
         test::RecordingSink sink;
         TFormModel back;
-        StreamReader r(data);
+        StreamReader r(data, sink);
         EXPECT_FALSE(LoadFormStream(r, back));
         EXPECT_EQ(sink.messages.size(), 1) << sink.messages.join(" | ").toStdString();
     }

@@ -28,17 +28,17 @@ class ProjectPathsTest : public ::testing::Test {
 
 TEST_F(ProjectPathsTest, ProjectFolderByRole) {
     designer(QStringLiteral("/home/ann/Shop/shop.qmkprj"));
-    EXPECT_EQ(GetProjectFolder(false), QStringLiteral("/home/ann/Shop"));
+    EXPECT_EQ(GetProjectFolder(&sink), QStringLiteral("/home/ann/Shop"));
 
     designer(QString());
-    EXPECT_EQ(GetProjectFolder(true), QString());
+    EXPECT_EQ(GetProjectFolder(nullptr), QString());
     EXPECT_TRUE(sink.messages.isEmpty());
-    EXPECT_EQ(GetProjectFolder(false), QString());
+    EXPECT_EQ(GetProjectFolder(&sink), QString());
     EXPECT_EQ(sink.messages, QStringList{kNotSaved});
 
     roleState().DesignerRole = false;
     roleState().ProgramFolder = QStringLiteral("/opt/shop/");
-    EXPECT_EQ(GetProjectFolder(false), QStringLiteral("/opt/shop"));
+    EXPECT_EQ(GetProjectFolder(&sink), QStringLiteral("/opt/shop"));
 }
 
 TEST_F(ProjectPathsTest, RelativeAndJoinedPaths) {
@@ -83,21 +83,21 @@ TEST_F(ProjectPathsTest, MakeProjectRelativePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         sink.messages.clear();
-        EXPECT_EQ(MakeProjectRelativePath(c.path, c.keepOutside), c.expected);
+        EXPECT_EQ(MakeProjectRelativePath(c.path, c.keepOutside, sink), c.expected);
         EXPECT_EQ(sink.messages, c.box ? QStringList{kOutside} : QStringList{});
     }
 
     // Without a project folder nothing is relative, and no box is shown.
     designer(QString());
     sink.messages.clear();
-    EXPECT_EQ(MakeProjectRelativePath(QStringLiteral("/tmp/a.db"), true), QStringLiteral("/tmp/a.db"));
-    EXPECT_EQ(MakeProjectRelativePath(QStringLiteral("/tmp/a.db"), false), QString());
+    EXPECT_EQ(MakeProjectRelativePath(QStringLiteral("/tmp/a.db"), true, sink), QStringLiteral("/tmp/a.db"));
+    EXPECT_EQ(MakeProjectRelativePath(QStringLiteral("/tmp/a.db"), false, sink), QString());
     EXPECT_TRUE(sink.messages.isEmpty());
 
     // A built application's folder is the program folder.
     roleState().DesignerRole = false;
     roleState().ProgramFolder = QStringLiteral("/opt/shop");
-    EXPECT_EQ(MakeProjectRelativePath(QStringLiteral("/opt/shop/img/a.png"), false),
+    EXPECT_EQ(MakeProjectRelativePath(QStringLiteral("/opt/shop/img/a.png"), false, sink),
               QStringLiteral("\\img\\a.png"));
 }
 

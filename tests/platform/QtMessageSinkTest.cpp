@@ -1,11 +1,11 @@
 #include "platform/QtMessageSink.h"
 
+#include "support/GuiApp.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
-#include "support/GuiApp.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,8 @@ using dovetrel::test::guiApp;
 
 namespace {
 
-
 // Shows a box through the sink and lets `act` handle it once it is open.
-MessageAnswer showAndAct(MessageButtons buttons, MessageAnswer defaultAnswer,
+MessageAnswer showAndAct(MessageSink& sink, MessageButtons buttons, MessageAnswer defaultAnswer,
                          const std::function<void(QMessageBox&)>& act) {
     guiApp();
     QTimer poll;
@@ -27,7 +26,6 @@ MessageAnswer showAndAct(MessageButtons buttons, MessageAnswer defaultAnswer,
         }
     });
     poll.start(10);
-    QtMessageSink sink;
     return sink.show(QStringLiteral("Confirm"), QStringLiteral("Delete the form?"), MessageIcon::Question,
                      buttons, defaultAnswer);
 }
@@ -35,8 +33,9 @@ MessageAnswer showAndAct(MessageButtons buttons, MessageAnswer defaultAnswer,
 TEST(QtMessageSink, ShowsCaptionTextIconAndDefaultButton) {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QtMessageSink sink;
     const MessageAnswer answer =
-        showAndAct(MessageButtons::YesNoCancel, MessageAnswer::No, [&](QMessageBox& box) {
+        showAndAct(sink, MessageButtons::YesNoCancel, MessageAnswer::No, [&](QMessageBox& box) {
             title = box.windowTitle();
             text = box.text();
             icon = box.icon();
@@ -56,20 +55,32 @@ TEST(QtMessageSink, ClosingTheBoxAnswersWithTheNoActionButton) {
         {MessageButtons::YesNo, MessageAnswer::No},
         {MessageButtons::YesNoCancel, MessageAnswer::Cancel},
     };
+    QtMessageSink sink;
     for (const auto& [buttons, expected] : cases) {
-        EXPECT_EQ(showAndAct(buttons, MessageAnswer::Yes, [](QMessageBox& box) { box.reject(); }), expected);
+        EXPECT_EQ(showAndAct(sink, buttons, MessageAnswer::Yes, [](QMessageBox& box) { box.reject(); }),
+                  expected);
     }
 }
 
 TEST(QtMessageSink, StderrMessagesReplaceTheBoxes) {
     const QByteArray saved = qgetenv("DOVETREL_MESSAGES");
     qputenv("DOVETREL_MESSAGES", "stderr");
-    installGuiMessageSink();
-    EXPECT_NE(dynamic_cast<StderrMessageSink*>(&messageSink()), nullptr);
+    GuiMessageSink lines;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lines.show(QStringLiteral("Confirm"), QStringLiteral("Delete the form?"), MessageIcon::Question,
+                         MessageButtons::YesNo, MessageAnswer::No),
+              MessageAnswer::No);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Confirm: Delete the form?\n");
     qunsetenv("DOVETREL_MESSAGES");
-    installGuiMessageSink();
-    EXPECT_NE(dynamic_cast<QtMessageSink*>(&messageSink()), nullptr);
-    setMessageSink(nullptr);
+    GuiMessageSink boxes;
+    bool shown = false;
+    EXPECT_EQ(showAndAct(boxes, MessageButtons::YesNo, MessageAnswer::Yes,
+                         [&](QMessageBox& box) {
+                             shown = true;
+                             box.defaultButton()->click();
+                         }),
+              MessageAnswer::Yes);
+    EXPECT_TRUE(shown);
     if (!saved.isEmpty()) qputenv("DOVETREL_MESSAGES", saved);
 }
 

@@ -34,7 +34,7 @@ TEST_P(ChartDataString, ParsesUntilTheFirstBadLine) {
     RoleGuard role(false);
     RecordingSink sink;
     ChartPoints points;
-    EXPECT_EQ(ParseChartDataString(points, c.text, false), c.ok);
+    EXPECT_EQ(ParseChartDataString(points, c.text, false, sink), c.ok);
     EXPECT_EQ(points, c.points);
     const QStringList expected =
         c.badLine ? QStringList{QStringLiteral("Information: Chart data error. (Line %1)").arg(c.badLine)}
@@ -67,14 +67,14 @@ TEST(ChartData, NumbersUseTheLocalesDecimalSeparator) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ChartPoints points;
-    const bool comma = ParseChartDataString(points, QStringLiteral("1,5;2,5\n"), false);
-    const bool point = ParseChartDataString(points, QStringLiteral("1.5,2\n"), false);
+    const bool comma = ParseChartDataString(points, QStringLiteral("1,5;2,5\n"), false, sink);
+    const bool point = ParseChartDataString(points, QStringLiteral("1.5,2\n"), false, sink);
     QLocale::setDefault(saved);
     // With a decimal comma "1,5;2,5" splits at its first comma: X 1, Y "5;2".
     EXPECT_FALSE(comma);
     EXPECT_FALSE(point);
     points.clear();
-    EXPECT_TRUE(ParseChartDataString(points, QStringLiteral("1.5,2.25"), false));
+    EXPECT_TRUE(ParseChartDataString(points, QStringLiteral("1.5,2.25"), false, sink));
     EXPECT_EQ(points, (ChartPoints{{1.5, 2.25, {}}}));
 }
 
@@ -83,12 +83,12 @@ TEST(ChartData, WebApplicationsShowNoErrorOutsideTheDesigner) {
     ChartPoints points;
     {
         RoleGuard role(false);
-        EXPECT_FALSE(ParseChartDataString(points, QStringLiteral("1,1\nbad"), true));
+        EXPECT_FALSE(ParseChartDataString(points, QStringLiteral("1,1\nbad"), true, sink));
     }
     EXPECT_TRUE(sink.messages.isEmpty());
     EXPECT_EQ(points.size(), 1u);
     RoleGuard designer(true);
-    EXPECT_FALSE(ParseChartDataString(points, QStringLiteral("bad"), true));
+    EXPECT_FALSE(ParseChartDataString(points, QStringLiteral("bad"), true, sink));
     EXPECT_EQ(sink.messages, QStringList{QStringLiteral("Information: Chart data error. (Line 1)")});
 }
 
@@ -114,7 +114,7 @@ TEST(ChartData, NewSeriesTakeTheFirstFreeTitleAndSampleData) {
     EXPECT_TRUE(sample.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(sample.count(QStringLiteral("\r\n")), 7);
     ChartPoints points;
-    ASSERT_TRUE(ParseChartDataString(points, sample, false));
+    ASSERT_TRUE(ParseChartDataString(points, sample, false, test::stderrMessages()));
     ASSERT_EQ(points.size(), 7u);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(points[size_t(i)].X, i);

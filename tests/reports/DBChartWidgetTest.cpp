@@ -7,7 +7,6 @@
 #include "data/EngineTestSupport.h"
 #include "data/engine/LiveDataSet.h"
 #include "data/objects/DatasetBlocks.h"
-#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeDataSupport.h"
 #include "support/TestSupport.h"
 
@@ -32,8 +31,8 @@ class DBChartWidget : public ::testing::Test {
         execAll(*setup, {"CREATE TABLE sales (id INTEGER PRIMARY KEY, amount REAL)",
                          "INSERT INTO sales VALUES (1, 10), (2, 5), (3, 7)"});
         setup.reset();
-        openProjectSqlite("Shop", file);
-        ASSERT_EQ(projectConnections().size(), 1u);
+        openProjectSqlite(fixture, "Shop", file);
+        ASSERT_EQ(fixture.run.connections().size(), 1u);
 
         form = newForm("Charts");
         // The chart comes first: the form lets go of it after the query.
@@ -62,20 +61,17 @@ class DBChartWidget : public ::testing::Test {
         datasetSeries(stPoint, dstSingleRecord, "Sales", "amount;id");
     }
 
-    void TearDown() override {
-        window.reset();
-        projectConnections().clear();
-    }
-
     void load() {
-        window = loadRunningForm(form);
-        chartObject = window->findObject("Chart");
+        window = loadRunningForm(fixture.run, form);
+        chartObject = window->session().findObject("Chart");
         ASSERT_NE(chartObject, nullptr);
         chart = dynamic_cast<AuDBChart*>(chartObject->Control.get());
         ASSERT_NE(chart, nullptr);
     }
 
-    data::Dataset& sales() { return data::datasetObjectOf(*window->findObject("Sales"))->dataset(); }
+    data::Dataset& sales() {
+        return data::datasetObjectOf(*window->session().findObject("Sales"))->dataset();
+    }
 
     std::vector<double> yValues(int series) const {
         std::vector<double> values;
@@ -87,16 +83,17 @@ class DBChartWidget : public ::testing::Test {
     TAuValue read(const char* name) {
         PartnerValue none;
         TAuValue out;
-        EXPECT_TRUE(ReadProperty(window.get(), *chartObject, QLatin1String(name), none, out)) << name;
+        EXPECT_TRUE(ReadProperty(&window->session(), *chartObject, QLatin1String(name), none, out)) << name;
         return out;
     }
 
     void write(const char* name, const TAuValue& value) {
-        EXPECT_EQ(WriteProperty(window.get(), *chartObject, QLatin1String(name), value), WriteResult::Done);
+        EXPECT_EQ(WriteProperty(&window->session(), *chartObject, QLatin1String(name), value),
+                  WriteResult::Done);
     }
 
     RuntimeFixture fixture;
-    RecordingSink sink;
+    RecordingSink& sink = fixture.sink;
     QTemporaryDir dir;
     TFormModel form;
     std::unique_ptr<TAutoRunForm> window;
@@ -149,7 +146,7 @@ TEST_F(DBChartWidget, ChartPropertiesOfTheActionsWorkOnThePoints) {
     write("[SeriesIndex]", TAuValue::integer(9));
     PartnerValue none;
     TAuValue out;
-    EXPECT_FALSE(ReadProperty(window.get(), *chartObject, QStringLiteral("[YValue]"), none, out));
+    EXPECT_FALSE(ReadProperty(&window->session(), *chartObject, QStringLiteral("[YValue]"), none, out));
 }
 
 TEST_F(DBChartWidget, DatasetSeriesFollowTheirDataset) {
@@ -162,7 +159,8 @@ TEST_F(DBChartWidget, DatasetSeriesFollowTheirDataset) {
     EXPECT_TRUE(chart->points(1).empty());
     EXPECT_TRUE(chart->points(3).empty());
     EXPECT_EQ(yValues(0), (std::vector<double>{50, 80, 30})) << "a data string stays";
-    execAll(*projectConnections()[0], {"DELETE FROM sales WHERE id = 2", "INSERT INTO sales VALUES (4, 12)"});
+    execAll(*fixture.run.connections()[0],
+            {"DELETE FROM sales WHERE id = 2", "INSERT INTO sales VALUES (4, 12)"});
     ASSERT_TRUE(sales().open());
     EXPECT_EQ(yValues(1), (std::vector<double>{10, 7, 12}));
     EXPECT_EQ(yValues(3), (std::vector<double>{10, 1}));
@@ -171,10 +169,10 @@ TEST_F(DBChartWidget, DatasetSeriesFollowTheirDataset) {
     static_cast<DBChartBlock&>(*chartObject->Block).Series[1].DataSourceType = dstDataString;
     chart->LoadData(
         [this](const QString& name) {
-            TAuObject* object = window->findObject(name);
+            TAuObject* object = window->session().findObject(name);
             return object ? data::datasetObjectOf(*object) : nullptr;
         },
-        false);
+        false, sink);
     ASSERT_TRUE(sales().last());
     EXPECT_EQ(chart->points(1).size(), 7u) << "the sample data string";
     EXPECT_EQ(yValues(3), (std::vector<double>{12, 4}));

@@ -35,7 +35,7 @@ struct ReadResult {
 
 ReadResult readInto(ObjectBlock& block, const QByteArray& data) {
     test::RecordingSink sink;
-    StreamReader r(data);
+    StreamReader r(data, sink);
     const bool ok = ReadObjectBlock(r, block) && r.atEnd();
     return {ok, sink.messages};
 }

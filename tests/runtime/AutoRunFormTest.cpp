@@ -40,7 +40,7 @@ TPicture pngPicture(QColor color) {
 }
 
 QWidget* widgetOf(TAutoRunForm& form, const QString& path) {
-    TAuObject* object = form.findObject(path);
+    TAuObject* object = form.session().findObject(path);
     return object && controlOf(*object) ? controlOf(*object)->widget() : nullptr;
 }
 
@@ -55,6 +55,7 @@ TAutoRunForm* openWindow(const QString& caption) {
 // Records each fade step instead of waiting through it.
 class StepRecordingForm final : public TAutoRunForm {
   public:
+    using TAutoRunForm::TAutoRunForm;
     std::vector<int> steps;
 
   protected:
@@ -64,7 +65,7 @@ class StepRecordingForm final : public TAutoRunForm {
 class AutoRunFormTest : public ::testing::Test {
   protected:
     RuntimeFixture fixture;
-    RecordingSink sink;
+    RecordingSink& sink = fixture.sink;
 };
 
 TEST_F(AutoRunFormTest, LoadingAFormAppliesItsSettings) {
@@ -77,7 +78,7 @@ TEST_F(AutoRunFormTest, LoadingAFormAppliesItsSettings) {
     s.Icon = pngPicture(Qt::red);
     TMenuItemData quit;
     quit.Caption = QStringLiteral("Quit");
-    ASSERT_TRUE(PackActions(QStringLiteral("Quit1"), {say("menu")}, quit.Hint));
+    ASSERT_TRUE(PackActions(QStringLiteral("Quit1"), {say("menu")}, quit.Hint, sink));
     TMenuItemData file;
     file.Caption = QStringLiteral("&File");
     file.Items = {quit};
@@ -92,12 +93,12 @@ TEST_F(AutoRunFormTest, LoadingAFormAppliesItsSettings) {
     s.Height = 300;
     TMenuItemData copy;
     copy.Caption = QStringLiteral("Copy");
-    ASSERT_TRUE(PackActions(QStringLiteral("Copy1"), {say("popup")}, copy.Hint));
+    ASSERT_TRUE(PackActions(QStringLiteral("Copy1"), {say("popup")}, copy.Hint, sink));
     addObject(*model.Root, otStandardButton, QStringLiteral("Save"))->PopupMenu = std::vector{copy};
-    addProjectForm(QStringLiteral("Orders"), model);
+    addProjectForm(fixture.project, QStringLiteral("Orders"), model);
 
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Orders"));
     const Qt::WindowFlags flags = form.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
@@ -111,7 +112,7 @@ TEST_F(AutoRunFormTest, LoadingAFormAppliesItsSettings) {
     EXPECT_EQ(qRound(form.windowOpacity() * 255), 127);
     EXPECT_FALSE(form.windowIcon().isNull());
     EXPECT_EQ(form.pos(), QPoint(15, 25));
-    ASSERT_TRUE(form.findObject(QStringLiteral("Save")));
+    ASSERT_TRUE(form.session().findObject(QStringLiteral("Save")));
     EXPECT_TRUE(form.isAncestorOf(widgetOf(form, QStringLiteral("Save"))));
 
     const QList<QLabel*> panels = form.statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
@@ -140,9 +141,9 @@ TEST_F(AutoRunFormTest, LoadingAFormAppliesItsSettings) {
 
 TEST_F(AutoRunFormTest, AFormWithoutMenuOrPanelsShowsNeither) {
     TFormModel model = newForm(QStringLiteral("Bare"));
-    addProjectForm(QStringLiteral("Bare"), model);
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    addProjectForm(fixture.project, QStringLiteral("Bare"), model);
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     EXPECT_FALSE(form.menuBar()->isVisibleTo(&form));
     EXPECT_FALSE(form.statusBar()->isVisibleTo(&form));
     // 100 % without a fade leaves the window unblended.
@@ -159,9 +160,9 @@ TEST_F(AutoRunFormTest, TheRootFillsTheClientAreaWhateverAlignmentItsRecordStore
         model.Root->Top = 9;
         model.Root->Width = 30;
         model.Root->Height = 20;
-        addProjectForm(QStringLiteral("Loose"), model);
-        TAutoRunForm form;
-        ASSERT_TRUE(LoadFormData(*project().Forms.back(), form, false));
+        addProjectForm(fixture.project, QStringLiteral("Loose"), model);
+        TAutoRunForm form(fixture.run);
+        ASSERT_TRUE(LoadFormData(*fixture.project.Forms.back(), form, false));
         form.show();
         for (QSize size : {QSize(400, 300), QSize(250, 500)}) {
             form.resize(size);
@@ -215,9 +216,9 @@ TEST_F(AutoRunFormTest, CentringAWindowWiderThanTheScreenGivesANegativeOffset) {
     TFormModel model = newForm(QStringLiteral("Wide"));
     model.Settings.Width = screen.width() + 201;
     model.Settings.Height = 100;
-    addProjectForm(QStringLiteral("Wide"), model);
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    addProjectForm(fixture.project, QStringLiteral("Wide"), model);
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     EXPECT_EQ(form.pos().x(), -100);
     EXPECT_EQ(form.pos().y(), (screen.height() - 100) / 2);
 }
@@ -240,9 +241,9 @@ TEST_F(AutoRunFormTest, AFadingFormStartsTransparentAndFadesToItsAlpha) {
     model.Settings.FormFade = true;
     model.Settings.FormAlpha = 50;
     model.Settings.FormFadeOutStep = 0;
-    addProjectForm(QStringLiteral("Fading"), model);
-    StepRecordingForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    addProjectForm(fixture.project, QStringLiteral("Fading"), model);
+    StepRecordingForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     EXPECT_TRUE(form.alphaBlend());
     EXPECT_EQ(form.alphaValue(), 0);
     form.show();
@@ -264,7 +265,7 @@ class ClosedWhileFadingForm final : public TAutoRunForm {
         bool freed = false;
         bool freedInPause = false;
     };
-    explicit ClosedWhileFadingForm(Probe& probe) : m_probe(probe) {}
+    ClosedWhileFadingForm(RunContext& run, Probe& probe) : TAutoRunForm(run), m_probe(probe) {}
     ~ClosedWhileFadingForm() override { m_probe.freed = true; }
 
   protected:
@@ -285,11 +286,11 @@ TEST_F(AutoRunFormTest, AWindowClosedDuringItsFadeInIsFreedOnlyAfterTheFade) {
     model.Settings.FormAlpha = 100;
     model.Settings.FormFadeInStep = 10;
     model.Settings.FormFadeOutStep = 10;
-    addProjectForm(QStringLiteral("Closing"), model);
+    addProjectForm(fixture.project, QStringLiteral("Closing"), model);
     ClosedWhileFadingForm::Probe probe;
-    auto* form = new ClosedWhileFadingForm(probe);
+    auto* form = new ClosedWhileFadingForm(fixture.run, probe);
     form->CloseFree = true;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], *form, false));
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], *form, false));
     form->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.freed; }, 5000));
     EXPECT_FALSE(probe.freedInPause);
@@ -340,9 +341,9 @@ TEST_F(AutoRunFormTest, TheTransparentColourLetsTheDesktopThrough) {
     model.Settings.StatusPanels = {{0, QStringLiteral("Ready"), 100}};
     model.Settings.Width = 200;
     model.Settings.Height = 150;
-    addProjectForm(QStringLiteral("See-through"), model);
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    addProjectForm(fixture.project, QStringLiteral("See-through"), model);
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.mask().isEmpty(); }));
     EXPECT_FALSE(form.mask().contains(QPoint(100, 50)));
@@ -353,9 +354,9 @@ TEST_F(AutoRunFormTest, AMoveHandleDragsTheWindowOnlyWithTheLeftButtonAlone) {
     TFormModel model = newForm(QStringLiteral("Drag"));
     addObject(*model.Root, otPanel, QStringLiteral("Handle"), {0, 0, 100, 40})->MoveHandle = true;
     addObject(*model.Root, otPanel, QStringLiteral("Body"), {0, 50, 100, 40});
-    addProjectForm(QStringLiteral("Drag"), model);
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    addProjectForm(fixture.project, QStringLiteral("Drag"), model);
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
 
     struct Case {
         const char* name;
@@ -394,15 +395,15 @@ TEST_F(AutoRunFormTest, AnAlignedObjectsBoundsAreWhereItsParentPutIt) {
     TAuObject* client = addObject(*model.Root, otPanel, QStringLiteral("Client"), {0, 0, 100, 100});
     client->Align = 5; // client
     addObject(*client, otEdit, QStringLiteral("Free"), {12, 14, 90, 21});
-    addProjectForm(QStringLiteral("Aligned"), model);
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    addProjectForm(fixture.project, QStringLiteral("Aligned"), model);
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     auto read = [&](const char* object, const char* name) {
         TAuValue value;
-        EXPECT_TRUE(GetAuObjectValue(&form, QLatin1String(object), QLatin1String(name), value));
+        EXPECT_TRUE(GetAuObjectValue(&form.session(), QLatin1String(object), QLatin1String(name), value));
         return value.IntegerValue;
     };
     const QRect placed = widgetOf(form, QStringLiteral("Client"))->geometry();
@@ -435,7 +436,7 @@ TEST_F(AutoRunFormTest, AnActionThatChangesAValueRunsTheKindsChangeList) {
     };
     for (const Case& c : cases) {
         const char* name = findKindInfo(c.kind)->enumName;
-        ResetProject(false, false);
+        ResetProject(fixture.project, false, false, sink);
         TFormModel model = newForm(QStringLiteral("Changes"));
         TAuObject* object = addObject(*model.Root, c.kind, QStringLiteral("Value"), {10, 10, 120, 60});
         object->OnMouseUpActions = {say(QStringLiteral("changed"))};
@@ -443,21 +444,23 @@ TEST_F(AutoRunFormTest, AnActionThatChangesAValueRunsTheKindsChangeList) {
             addObject(*object, otTabSheet, QStringLiteral("First"));
             addObject(*object, otTabSheet, QStringLiteral("Second"));
         }
-        addProjectForm(QStringLiteral("Changes"), model);
-        TAutoRunForm form;
-        ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+        addProjectForm(fixture.project, QStringLiteral("Changes"), model);
+        TAutoRunForm form(fixture.run);
+        ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         probeLog().clear();
-        TAuObject& target = *form.findObject(QStringLiteral("Value"));
+        TAuObject& target = *form.session().findObject(QStringLiteral("Value"));
 
-        EXPECT_EQ(WriteProperty(&form, target, QLatin1String(c.property), c.value), WriteResult::Done)
+        EXPECT_EQ(WriteProperty(&form.session(), target, QLatin1String(c.property), c.value),
+                  WriteResult::Done)
             << name;
         EXPECT_EQ(probeLog(), QStringList{QStringLiteral("Changes:changed")}) << name;
         // The same value again changes nothing, and neither does another property.
-        EXPECT_EQ(WriteProperty(&form, target, QLatin1String(c.property), c.value), WriteResult::Done)
+        EXPECT_EQ(WriteProperty(&form.session(), target, QLatin1String(c.property), c.value),
+                  WriteResult::Done)
             << name;
-        WriteProperty(&form, target, QStringLiteral("[Visible]"), TAuValue::boolean(true));
+        WriteProperty(&form.session(), target, QStringLiteral("[Visible]"), TAuValue::boolean(true));
         EXPECT_EQ(probeLog().size(), 1) << name;
     }
 }
@@ -480,10 +483,10 @@ TEST_F(AutoRunFormTest, ObjectEventsRunTheListsTheirKindIsWiredFor) {
     timer->OnClickActions = {say("timer click")};
     timer->OnMouseUpActions = {say("timer tick")};
     addObject(root, otPanel, QStringLiteral("Panel"))->OnMouseUpActions = {say("panel change")};
-    addProjectForm(QStringLiteral("Events"), model);
+    addProjectForm(fixture.project, QStringLiteral("Events"), model);
 
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(widgetOf(form, QStringLiteral("Button")), Qt::LeftButton, {}, QPoint(5, 5));
@@ -507,7 +510,7 @@ TEST_F(AutoRunFormTest, ObjectEventsRunTheListsTheirKindIsWiredFor) {
     };
     for (const Case& c : cases) {
         probeLog().clear();
-        form.objectEvent(*form.findObject(QLatin1String(c.object)), c.event);
+        form.objectEvent(*form.session().findObject(QLatin1String(c.object)), c.event);
         EXPECT_EQ(probeLog(), c.log) << c.object << " " << int(c.event);
     }
 }
@@ -536,12 +539,12 @@ TEST_F(AutoRunFormTest, TreeAndListViewsRunTheirItemActions) {
         top.Item.ListViewItems.push_back(item);
     }
     nodes.Nodes = {top};
-    addProjectForm(QStringLiteral("Browse"), model);
+    addProjectForm(fixture.project, QStringLiteral("Browse"), model);
 
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
-    TAuObject& liveTree = *form.findObject(QStringLiteral("Tree"));
-    TAuObject& liveList = *form.findObject(QStringLiteral("List"));
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
+    TAuObject& liveTree = *form.session().findObject(QStringLiteral("Tree"));
+    TAuObject& liveList = *form.session().findObject(QStringLiteral("List"));
     auto& treeBlock = dynamic_cast<TreeViewBlock&>(*liveTree.Block);
     auto& listBlock = dynamic_cast<ListViewBlock&>(*liveList.Block);
 
@@ -556,7 +559,7 @@ TEST_F(AutoRunFormTest, TreeAndListViewsRunTheirItemActions) {
     EXPECT_EQ(listBlock.Items[2].Caption, QStringLiteral("third"));
 
     form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.CancelTreeViewEvent; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.session().CancelTreeViewEvent; }));
     probeLog().clear();
     form.objectEvent(liveTree, ObjectEvent::TreeViewChange);
     EXPECT_EQ(probeLog(), (QStringList{"Browse:tree change", "Browse:shop node"}));
@@ -590,7 +593,7 @@ TEST_F(AutoRunFormTest, GoToFormWithAndWithoutKeepingTheWindow) {
     item.Caption = QStringLiteral("Help");
     first.Settings.MainMenu = {item};
     addObject(*first.Root, otPanel, QStringLiteral("A"));
-    addProjectForm(QStringLiteral("First"), first);
+    addProjectForm(fixture.project, QStringLiteral("First"), first);
     TFormModel second = newForm(QStringLiteral("Second"));
     second.Settings.Width = 300;
     second.Settings.Height = 200;
@@ -599,7 +602,7 @@ TEST_F(AutoRunFormTest, GoToFormWithAndWithoutKeepingTheWindow) {
     second.Settings.OnCloseActions = {say("second closing")};
     second.Settings.StatusPanels = {{0, QStringLiteral("S"), 50}};
     addObject(*second.Root, otPanel, QStringLiteral("B"));
-    addProjectForm(QStringLiteral("Second"), second);
+    addProjectForm(fixture.project, QStringLiteral("Second"), second);
 
     struct Case {
         bool keep;
@@ -615,19 +618,20 @@ TEST_F(AutoRunFormTest, GoToFormWithAndWithoutKeepingTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keep ? "keep size" : "new size");
         probeLog().clear();
-        TAutoRunForm form;
-        ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+        TAutoRunForm form(fixture.run);
+        ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
         form.show();
-        RunEventActions(&form, {act(ctGoToForm, QStringLiteral("Second"), c.keep), say("after go-to")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.FormIndex == 1; }));
+        RunEventActions(&form.session(),
+                        {act(ctGoToForm, QStringLiteral("Second"), c.keep), say("after go-to")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.session().FormIndex == 1; }));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Second"));
         EXPECT_EQ(form.size(), c.size);
         EXPECT_EQ(form.menuBar()->isVisibleTo(&form), c.menu);
         EXPECT_EQ(bool(form.windowFlags() & Qt::FramelessWindowHint), c.frameless);
         EXPECT_TRUE(form.isVisible());
         EXPECT_TRUE(form.statusBar()->isVisibleTo(&form));
-        EXPECT_TRUE(form.findObject(QStringLiteral("B")));
-        EXPECT_FALSE(form.findObject(QStringLiteral("A")));
+        EXPECT_TRUE(form.session().findObject(QStringLiteral("B")));
+        EXPECT_FALSE(form.session().findObject(QStringLiteral("A")));
         QSignalSpy closed(&form, &TAutoRunForm::closed);
         form.close();
         EXPECT_EQ(closed.count(), 1);
@@ -641,32 +645,32 @@ TEST_F(AutoRunFormTest, ShowFormOpensAModelessWindowThatAnyKeyClosesOnce) {
     TFormModel main = newForm(QStringLiteral("Main"));
     TAuObject* box = addObject(*main.Root, otPanel, QStringLiteral("Box"));
     addObject(*box, otSimpleText, QStringLiteral("Custom"))->OnMouseUpActions = {say("custom")};
-    addProjectForm(QStringLiteral("Main"), main);
+    addProjectForm(fixture.project, QStringLiteral("Main"), main);
     TFormModel popup = newForm(QStringLiteral("Popup"));
     popup.Settings.OnCloseActions = {say("closing")};
     addObject(*popup.Root, otPanel, QStringLiteral("Face"))->OnClickActions = {say("click")};
-    addProjectForm(QStringLiteral("Popup"), popup);
+    addProjectForm(fixture.project, QStringLiteral("Popup"), popup);
 
-    TAutoRunForm form;
-    TAutoRunForm::setApplicationMainForm(&form);
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    TAutoRunForm form(fixture.run);
+    fixture.run.mainForm = &form.session();
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     form.show();
-    RunEventActions(
-        &form, {act(ctShowForm, QStringLiteral("Nowhere")), act(ctShowForm, QStringLiteral("Popup"), true)});
+    RunEventActions(&form.session(), {act(ctShowForm, QStringLiteral("Nowhere")),
+                                      act(ctShowForm, QStringLiteral("Popup"), true)});
     QPointer<TAutoRunForm> window = openWindow(QStringLiteral("Popup"));
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->AnyKeyClose);
+    EXPECT_TRUE(window->session().AnyKeyClose);
     EXPECT_TRUE(window->CloseFree);
     EXPECT_FALSE(window->IsModal);
-    EXPECT_EQ(window->FormIndex, 1);
-    EXPECT_EQ(window->parentForm(), &form);
-    EXPECT_EQ(window->mainForm(), &form);
+    EXPECT_EQ(window->session().FormIndex, 1);
+    EXPECT_EQ(window->session().parentForm(), &form.session());
+    EXPECT_EQ(window->session().mainForm(), &form.session());
     // The main form's custom list runs on the popup that asks for it.
     TAuAction custom = act(ctDoCustomActions, QStringLiteral("[MainForm]"));
     custom.Param3 = QStringLiteral("Box.Custom");
-    RunEventActions(window, {custom});
+    RunEventActions(&window->session(), {custom});
     custom.Param1 = QStringLiteral("[ParentForm]");
-    RunEventActions(window, {custom});
+    RunEventActions(&window->session(), {custom});
     EXPECT_EQ(probeLog(), (QStringList{"Popup:custom", "Popup:custom"}));
     probeLog().clear();
 
@@ -685,11 +689,11 @@ TEST_F(AutoRunFormTest, AClickClosesAnAnyKeyFormAfterItsList) {
     popup.Settings.OnCloseActions = {say("closing")};
     addObject(*popup.Root, otPanel, QStringLiteral("Face"), {0, 0, 100, 100})->OnClickActions = {
         say("click")};
-    addProjectForm(QStringLiteral("Popup"), popup);
-    ShowProjectForm(0, 0, true, nullptr, 0);
+    addProjectForm(fixture.project, QStringLiteral("Popup"), popup);
+    ShowProjectForm(fixture.run, 0, 0, true, nullptr, 0);
     QPointer<TAutoRunForm> window = openWindow(QStringLiteral("Popup"));
     ASSERT_TRUE(window);
-    EXPECT_FALSE(window->parentForm());
+    EXPECT_FALSE(window->session().parentForm());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
     QTest::mouseClick(widgetOf(*window, QStringLiteral("Face")), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
@@ -702,24 +706,24 @@ TEST_F(AutoRunFormTest, StoredFormDataLoadsIntoAnotherWindowUnchanged) {
     model.Settings.OnShowActions = {say("shown")};
     TAuObject* panel = addObject(*model.Root, otPanel, QStringLiteral("Panel"), {4, 4, 120, 60});
     addObject(*panel, otEdit, QStringLiteral("Edit"), {2, 2, 60, 20});
-    addProjectForm(QStringLiteral("Stored"), model);
+    addProjectForm(fixture.project, QStringLiteral("Stored"), model);
 
-    TAutoRunForm first;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], first, false));
-    first.DataChanged = true;
+    TAutoRunForm first(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], first, false));
+    first.session().DataChanged = true;
     TFormData record;
     ASSERT_TRUE(first.StoreFormData(record));
-    EXPECT_FALSE(first.DataChanged);
+    EXPECT_FALSE(first.session().DataChanged);
     ASSERT_TRUE(record.FormInfoData);
     EXPECT_EQ(record.WebFormCaption, QStringLiteral("Stored"));
     EXPECT_EQ(record.ObjectInfo.Objects.size(), 1u);
 
-    TAutoRunForm second;
-    second.DataChanged = true;
+    TAutoRunForm second(fixture.run);
+    second.session().DataChanged = true;
     ASSERT_TRUE(LoadFormData(record, second, false));
-    EXPECT_FALSE(second.DataChanged);
-    ASSERT_TRUE(second.findObject(QStringLiteral("Panel.Edit")));
-    StreamWriter a, b;
+    EXPECT_FALSE(second.session().DataChanged);
+    ASSERT_TRUE(second.session().findObject(QStringLiteral("Panel.Edit")));
+    StreamWriter a(sink), b(sink);
     ASSERT_TRUE(first.SaveToStream(a));
     ASSERT_TRUE(second.SaveToStream(b));
     EXPECT_EQ(a.data(), b.data());
@@ -756,33 +760,31 @@ TEST_F(AutoRunFormTest, ExitEndsTheRunThroughEveryOpenForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetProject(false, false);
-        roleState().Stop = false;
         probeLog().clear();
+        DesktopRun app(sink);
         TFormModel mainForm = newForm(QStringLiteral("Main"));
         mainForm.Settings.OnShowActions = c.mainShow;
         mainForm.Settings.OnCloseActions = {say("main closing")};
-        addProjectForm(QStringLiteral("Main"), mainForm);
+        addProjectForm(app.project, QStringLiteral("Main"), mainForm);
         TFormModel dialog = newForm(QStringLiteral("Dialog"));
         dialog.Settings.OnShowActions = c.dialogShow;
         dialog.Settings.OnCloseActions = {say("dialog closing")};
-        addProjectForm(QStringLiteral("Dialog"), dialog);
-        project().OnStartActions = c.start;
+        addProjectForm(app.project, QStringLiteral("Dialog"), dialog);
+        app.project.OnStartActions = c.start;
         // The exit list takes only the commands that need no form.
-        project().OnExitActions = {say("exit list")};
+        app.project.OnExitActions = {say("exit list")};
 
-        std::unique_ptr<TAutoRunForm> main;
-        const RuntimeStart start = StartProject(main);
+        const RuntimeStart start = StartProject(app);
         EXPECT_EQ(start, c.expected);
         // A run that does not end by itself fails here instead of hanging.
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
         guard.start(10000);
-        EXPECT_EQ(RunApplication(start, std::move(main), {}), 0);
+        EXPECT_EQ(RunApplication(start, app, {}), 0);
         EXPECT_TRUE(guard.isActive());
         EXPECT_EQ(probeLog(), c.log);
-        EXPECT_TRUE(roleState().Stop);
+        EXPECT_TRUE(app.run.stop);
         EXPECT_FALSE(openWindow(QStringLiteral("Dialog")));
     }
 }

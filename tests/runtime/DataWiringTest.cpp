@@ -6,9 +6,7 @@
 #include "data/engine/LiveDataSet.h"
 #include "data/objects/DBControlBlocks.h"
 #include "data/objects/DatasetBlocks.h"
-#include "model/ProjectOps.h"
 #include "objects/inputs/EditBlocks.h"
-#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeDataSupport.h"
 #include "support/TestSupport.h"
 
@@ -31,9 +29,9 @@ class DataWiring : public ::testing::Test {
         execAll(*setup, {"CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT NOT NULL)",
                          "INSERT INTO customers VALUES (1, 'Smith'), (2, 'Jones'), (3, 'Brown')"});
         setup.reset();
-        openProjectSqlite("Shop", file);
-        ASSERT_EQ(projectConnections().size(), 1u);
-        ASSERT_TRUE(projectConnections()[0]->connected());
+        openProjectSqlite(fixture, "Shop", file);
+        ASSERT_EQ(fixture.run.connections().size(), 1u);
+        ASSERT_TRUE(fixture.run.connections()[0]->connected());
 
         form = newForm("Data");
         TAuObject* customers = addObject(*form.Root, otDBQuery, "Customers");
@@ -51,15 +49,10 @@ class DataWiring : public ::testing::Test {
         command.Params = {{"[Who]", "Edit1", ""}};
     }
 
-    void TearDown() override {
-        window.reset();
-        projectConnections().clear();
-    }
-
-    void load() { window = loadRunningForm(form); }
+    void load() { window = loadRunningForm(fixture.run, form); }
 
     data::Dataset& customers() {
-        data::DatasetObject* object = data::datasetObjectOf(*window->findObject("Customers"));
+        data::DatasetObject* object = data::datasetObjectOf(*window->session().findObject("Customers"));
         EXPECT_NE(object, nullptr);
         return object->dataset();
     }
@@ -67,12 +60,13 @@ class DataWiring : public ::testing::Test {
     QString name() {
         TAuValue value;
         // A string partner reads the field as text.
-        EXPECT_TRUE(GetAuObjectValue(window.get(), "Customers", "name", value, "[Constant String]", "-"));
+        EXPECT_TRUE(
+            GetAuObjectValue(&window->session(), "Customers", "name", value, "[Constant String]", "-"));
         EXPECT_EQ(value.Id, vidString);
         return value.StringValue;
     }
 
-    void run(const TAuActions& list) { RunActions(window.get(), list); }
+    void run(const TAuActions& list) { RunActions(&window->session(), list); }
 
     static TAuAction dataSet(int operation) {
         TAuAction a = act(ctDataSet, "Customers");
@@ -89,7 +83,7 @@ class DataWiring : public ::testing::Test {
     }
 
     RuntimeFixture fixture;
-    RecordingSink sink;
+    RecordingSink& sink = fixture.sink;
     QTemporaryDir dir;
     TFormModel form;
     std::unique_ptr<TAutoRunForm> window;
@@ -98,7 +92,7 @@ class DataWiring : public ::testing::Test {
 TEST_F(DataWiring, OpensAtLoadAndRunsAfterScrollOnMoves) {
     load();
     ASSERT_TRUE(customers().active()) << sink.messages.join('\n').toStdString();
-    EXPECT_FALSE(data::datasetObjectOf(*window->findObject("Insert1"))->dataset().active())
+    EXPECT_FALSE(data::datasetObjectOf(*window->session().findObject("Insert1"))->dataset().active())
         << "a query stored as closed stays closed";
     EXPECT_EQ(probeLog(), QStringList{"Data:scroll"}) << "opening puts the cursor on the first record";
     EXPECT_EQ(name(), "Smith");
@@ -142,7 +136,7 @@ TEST_F(DataWiring, BoundControlsFollowTheirDataset) {
     block.DataSetName = "Customers";
     block.DataField = "name";
     load();
-    auto* line = qobject_cast<QLineEdit*>(controlOf(*window->findObject("DBEdit1"))->widget());
+    auto* line = qobject_cast<QLineEdit*>(controlOf(*window->session().findObject("DBEdit1"))->widget());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), "Smith");
     run({dataSet(3)});
@@ -167,7 +161,7 @@ TEST_F(DataWiring, LocateMatchesWholeOrPartialKeys) {
 TEST_F(DataWiring, FieldsAreWrittenInEditStateAndPosted) {
     load();
     EXPECT_THROW(run({dataSet(10)}), ActionError) << "Post in browse state is the dataset's error";
-    ActionDataSet* live = dataSetOf(*window->findObject("Customers"));
+    ActionDataSet* live = dataSetOf(*window->session().findObject("Customers"));
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->recordCount(), 3);
     EXPECT_TRUE(live->isFirstRecord());
@@ -177,7 +171,7 @@ TEST_F(DataWiring, FieldsAreWrittenInEditStateAndPosted) {
     run({dataSet(6)});
     field->setString("Smythe");
     run({dataSet(10)});
-    QSqlQuery q(projectConnections()[0]->database());
+    QSqlQuery q(fixture.run.connections()[0]->database());
     ASSERT_TRUE(q.exec("SELECT name FROM customers WHERE id = 1") && q.next());
     EXPECT_EQ(q.value(0).toString(), "Smythe");
 }
@@ -196,7 +190,8 @@ TEST_F(DataWiring, DatasetEventsRunTheObjectsLists) {
     load();
     ASSERT_TRUE(customers().active()) << sink.messages.join('\n').toStdString();
     TAuValue value;
-    ASSERT_TRUE(GetAuObjectValue(window.get(), "Customers", "Doubled", value, "[Constant Integer]", "0"));
+    ASSERT_TRUE(
+        GetAuObjectValue(&window->session(), "Customers", "Doubled", value, "[Constant Integer]", "0"));
     EXPECT_EQ(value.IntegerValue, 2);
     EXPECT_TRUE(probeLog().contains("Data:calc"));
 
@@ -220,9 +215,9 @@ TEST_F(DataWiring, ExecuteSqlBindsParameterValuesFromObjects) {
     load();
     run({act(ctExecuteSQL, "Insert1")});
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
-    data::DatasetObject* insert = data::datasetObjectOf(*window->findObject("Insert1"));
+    data::DatasetObject* insert = data::datasetObjectOf(*window->session().findObject("Insert1"));
     EXPECT_EQ(insert->boundSql().sql, "INSERT INTO customers (id, name) VALUES (9, ?)");
-    QSqlQuery q(projectConnections()[0]->database());
+    QSqlQuery q(fixture.run.connections()[0]->database());
     ASSERT_TRUE(q.exec("SELECT name FROM customers WHERE id = 9") && q.next());
     EXPECT_EQ(q.value(0).toString(), "O'Neil") << "the quote travels inside the bound value";
     run({act(ctExecuteSQL, "Customers")});
@@ -236,7 +231,7 @@ TEST_F(DataWiring, AFilterAssignedToAnOpenTableFiltersItAtOnce) {
     table.TableName = "customers";
     table.Active = true;
     load();
-    data::Dataset& ds = data::datasetObjectOf(*window->findObject("People"))->dataset();
+    data::Dataset& ds = data::datasetObjectOf(*window->session().findObject("People"))->dataset();
     ASSERT_TRUE(ds.active()) << sink.messages.join('\n').toStdString();
     ASSERT_EQ(ds.recordCount(), 3);
 
@@ -275,12 +270,12 @@ TEST_F(DataWiring, LoadedChildObjectsGetControlsAndTheirData) {
     save.Param4 = file;
     run({save});
     ASSERT_TRUE(QFile::exists(file));
-    TAuObject* before = window->findObject("Panel1.DBEdit1");
+    TAuObject* before = window->session().findObject("Panel1.DBEdit1");
 
     TAuAction reload = act(ctLoadChildObjects, file);
     reload.Param2 = "Panel1";
     run({reload, dataSet(5)});
-    TAuObject* loaded = window->findObject("Panel1.DBEdit1");
+    TAuObject* loaded = window->session().findObject("Panel1.DBEdit1");
     ASSERT_NE(loaded, nullptr);
     EXPECT_NE(loaded, before) << "the path finds the loaded object";
     ASSERT_NE(loaded->Control, nullptr) << "a loaded object gets its control";
@@ -298,7 +293,7 @@ TEST_F(DataWiring, LoadedChildObjectsGetControlsAndTheirData) {
 
 TEST_F(DataWiring, ClosingTheFormClosesItsDatasets) {
     load();
-    data::DBConnection& shop = *projectConnections()[0];
+    data::DBConnection& shop = *fixture.run.connections()[0];
     EXPECT_EQ(shop.openDatasetCount(), 1u);
     window->close();
     EXPECT_EQ(shop.openDatasetCount(), 0u);
@@ -307,7 +302,7 @@ TEST_F(DataWiring, ClosingTheFormClosesItsDatasets) {
 
 TEST_F(DataWiring, DatabaseCommandOpensAndClosesProjectConnections) {
     load();
-    data::DBConnection& shop = *projectConnections()[0];
+    data::DBConnection& shop = *fixture.run.connections()[0];
     TAuAction close = act(ctDatabase, "Shop");
     close.OptionInt = 1;
     run({close});
@@ -316,9 +311,8 @@ TEST_F(DataWiring, DatabaseCommandOpensAndClosesProjectConnections) {
     run({act(ctDatabase, "Shop"), act(ctDatabase, "Unknown")});
     EXPECT_TRUE(shop.connected());
 
-    // A reset project frees its connections; the form's dataset lets go of its own.
-    ResetProject(false, false);
-    EXPECT_TRUE(projectConnections().empty());
+    // The run's connections go; the form's dataset lets go of its own.
+    fixture.run.connections().clear();
     EXPECT_FALSE(customers().active());
     window.reset();
 }

@@ -33,14 +33,13 @@ QStringList messages(const RunResult& r) {
 class RunTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(beacon.listen()); }
-    void TearDown() override { ResetProject(false, false); }
 
     // A project whose main form holds a few objects and ends the run from
     // its OnShow list: the run ends only if the form is shown.
     void makeProject(const TAuActions& mainShow, const TAuActions& start = {}) {
-        ResetProject(false, false);
-        project().AppTitle = QStringLiteral("Shop");
-        project().OnStartActions = start;
+        ResetProject(project, false, false, sink);
+        project.AppTitle = QStringLiteral("Shop");
+        project.OnStartActions = start;
         TFormModel main = newForm(QStringLiteral("Main"));
         main.Settings.Width = 320;
         main.Settings.Height = 200;
@@ -50,21 +49,21 @@ class RunTest : public ::testing::Test {
         addObject(*panel, otStandardButton, QStringLiteral("Ok"), {10, 10, 75, 25});
         addObject(*panel, otSimpleText, QStringLiteral("Total"), {10, 50, 75, 17});
         addObject(*main.Root, otEdit, QStringLiteral("Name"), {8, 140, 120, 21});
-        addProjectForm(QStringLiteral("Main"), main);
+        addProjectForm(project, QStringLiteral("Main"), main);
         TFormModel other = newForm(QStringLiteral("Other"));
         other.Settings.Width = 200;
         other.Settings.Height = 120;
         dynamic_cast<PanelBlock&>(*other.Root->Block).Color = 0x0000FF00; // lime
-        addProjectForm(QStringLiteral("Other"), other);
+        addProjectForm(project, QStringLiteral("Other"), other);
     }
     QString saveProject() {
         const QString file = dir.filePath(QStringLiteral("shop.qmkprj"));
-        EXPECT_TRUE(SaveProjectToFile(file, QString()));
+        EXPECT_TRUE(SaveProjectToFile(project, file, QString(), sink));
         return file;
     }
     QString buildApplication(const QString& name) {
         const QString exe = copyBinary(dir.filePath(QStringLiteral("bin")), name);
-        EXPECT_TRUE(AppendProjectToExecutable(exe, QString()));
+        EXPECT_TRUE(AppendProjectToExecutable(project, exe, QString(), sink));
         return exe;
     }
     RunResult run(const QString& program, const QStringList& args) const {
@@ -77,6 +76,8 @@ class RunTest : public ::testing::Test {
     }
 
     QApplication& app = guiApp();
+    TAutoRunProject project;
+    StderrMessageSink sink;
     QTemporaryDir dir;
     QWidget designerWindow;
     DesignerBeacon beacon{&designerWindow};
@@ -115,7 +116,7 @@ TEST_F(RunTest, TheMainFormClosingWhileAnotherFadesInEndsTheRunCleanly) {
     makeProject({act(ctShowForm, QStringLiteral("Other")), act(ctCloseForm)});
     TFormModel other = newForm(QStringLiteral("Other"));
     other.Settings.FormFade = true;
-    StoreFormData(*project().Forms[1], other);
+    StoreFormData(*project.Forms[1], other, sink);
     const RunResult r = run(buildApplication(QStringLiteral("shop")), {QStringLiteral("17"), ownId()});
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 0);
@@ -141,7 +142,7 @@ TEST_F(RunTest, AFadeInEndsAtTheFormsOpacityOnTheDisplay) {
         main.Settings.FormFade = true;
         main.Settings.FormAlpha = c.alpha;
         main.Settings.FormFadeInStep = c.step;
-        StoreFormData(*project().Forms[0], main);
+        StoreFormData(*project.Forms[0], main, sink);
         const QString file = saveProject();
         // Waits well past the longest fade (21 steps of 25 ms), then reads
         // the main window's opacity property.

@@ -4,23 +4,22 @@
 #pragma once
 
 #include "data/EngineTestSupport.h"
-#include "runtime/ProjectConnections.h"
 #include "runtime/RuntimeTestSupport.h"
 
 namespace dovetrel::test {
 
-// Stores a connection to the SQLite file as connected and opens the project's connections.
-inline void openProjectSqlite(const QString& name, const QString& file) {
+// Stores a connection to the SQLite file as connected and opens the run's connections.
+inline void openProjectSqlite(RuntimeFixture& fixture, const QString& name, const QString& file) {
     TDBConnectionData connection =
         connectionData(name, QStringLiteral("Provider=SQLite;Data Source=") + file);
     connection.DBConnected = true;
-    project().Connections.push_back(connection);
-    OpenProjectConnections();
+    fixture.project.Connections.push_back(connection);
+    fixture.run.openConnections();
 }
 
-// A running form over the model, which it takes.
-inline std::unique_ptr<TAutoRunForm> loadRunningForm(TFormModel& form) {
-    auto window = std::make_unique<TAutoRunForm>();
+// A running form of the run over the model, which it takes.
+inline std::unique_ptr<TAutoRunForm> loadRunningForm(RunContext& run, TFormModel& form) {
+    auto window = std::make_unique<TAutoRunForm>(run);
     const bool loaded = window->loadModel(
         [&form](TFormModel& model) {
             model = std::move(form);

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "actions/Dispatcher.h"
+#include "actions/RunContext.h"
 #include "model/FormStream.h"
+#include "model/KindTable.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
-#include "model/KindTable.h"
+#include "platform/DesktopHost.h"
 #include "runtime/AutoRunForm.h"
 #include "runtime/ProjectActions.h"
 #include "support/GuiApp.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -27,7 +30,7 @@ inline QStringList& probeLog() {
 
 // Logs "<caption of the running form>:<Param1>".
 inline bool probeCommand(ActionForm* form, const TAuAction& action) {
-    auto* window = dynamic_cast<TAutoRunForm*>(form);
+    auto* window = dynamic_cast<TAutoRunForm*>(formWindow(form));
     probeLog() << (window ? window->windowTitle() : QStringLiteral("-")) + u':' + action.Param1;
     return true;
 }
@@ -66,32 +69,31 @@ inline TAuObject* addObject(TAuObject& parent, TObjectType kind, const QString& 
 }
 
 // Appends the form to the project as a record holding its stream.
-inline void addProjectForm(const QString& name, TFormModel& form) {
+inline void addProjectForm(TAutoRunProject& project, const QString& name, TFormModel& form) {
     auto record = std::make_unique<TFormData>();
     record->FormName = name;
-    StoreFormData(*record, form);
-    project().Forms.push_back(std::move(record));
+    StderrMessageSink messages;
+    StoreFormData(*record, form, messages);
+    project.Forms.push_back(std::move(record));
 }
 
-// The runtime's commands with the probe, a fresh desktop project and a
-// runtime role; everything is put back afterwards.
+// The runtime's commands with the probe, a fresh desktop project with a run
+// over it on the desktop host whose boxes the sink records, and a runtime
+// role; the commands and the role are put back afterwards.
 class RuntimeFixture {
   public:
     RuntimeFixture() : savedTable(commandTable()), savedRole(roleState()) {
         guiApp();
         roleState().DesignerRole = false;
-        roleState().Stop = false;
         commandTable() = CommandTable{};
         InstallRuntimeCommands();
         commandTable().set(kProbe, probeCommand);
         probeLog().clear();
-        ResetProject(false, false);
+        run.runner = &DoProjectAction;
     }
     ~RuntimeFixture() {
-        TAutoRunForm::setApplicationMainForm(nullptr);
         commandTable() = savedTable;
         roleState() = savedRole;
-        ResetProject(false, false);
     }
     RuntimeFixture(const RuntimeFixture&) = delete;
     RuntimeFixture& operator=(const RuntimeFixture&) = delete;
@@ -99,6 +101,12 @@ class RuntimeFixture {
   private:
     CommandTable savedTable;
     RoleState savedRole;
+
+  public:
+    TAutoRunProject project;
+    RecordingSink sink;
+    DesktopHost host{sink};
+    RunContext run{project, host, sink};
 };
 
 } // namespace dovetrel::test

@@ -45,7 +45,6 @@ class StartupTest : public ::testing::Test {
         roleState() = saved;
         qputenv("XDG_DATA_HOME", savedDataHome);
         if (savedDataHome.isEmpty()) qunsetenv("XDG_DATA_HOME");
-        ResetProject(false, false);
     }
     RoleState saved;
     QByteArray savedDataHome;
@@ -79,13 +78,13 @@ TEST_F(StartupTest, DesignerNeedsTheProductNameAndOriginalFilename) {
 TEST_F(StartupTest, DesignerRoleStateAndSettingsFolder) {
     const QString projectFile = dir.filePath(QStringLiteral("shop.qmkprj"));
     QFile(projectFile).open(QIODevice::WriteOnly);
-    roleState().Stop = true;
+    roleState().Preview = true;
 
     InitRoleState(QStringLiteral("/opt/dovetrel/bin/quellmaker"), version::ownVersionBlock(),
                   {projectFile, "x"});
     const RoleState& s = roleState();
     EXPECT_TRUE(s.DesignerRole);
-    EXPECT_FALSE(s.Stop);
+    EXPECT_FALSE(s.Preview);
     EXPECT_EQ(s.ProgramFolder, QStringLiteral("/opt/dovetrel/bin"));
     EXPECT_EQ(s.ExecutableName, QStringLiteral("quellmaker"));
     EXPECT_EQ(s.ProjectFileName, projectFile);
@@ -148,24 +147,25 @@ TEST_F(StartupTest, StartOfABuiltApplication) {
         file.write("\x7f"
                    "ELF and the program's own bytes");
         file.close();
-        ResetProject(c.form, c.web);
-        project().AppTitle = QStringLiteral("Shop %1").arg(c.name);
-        project().OnStartActions = c.start;
-        ASSERT_TRUE(AppendProjectToExecutable(exe, QString()));
-        ResetProject(false, false);
+        TAutoRunProject built;
+        ResetProject(built, c.form, c.web, sink);
+        built.AppTitle = QStringLiteral("Shop %1").arg(c.name);
+        built.OnStartActions = c.start;
+        ASSERT_TRUE(AppendProjectToExecutable(built, exe, QString(), sink));
 
         InitRoleState(exe, version::ownVersionBlock(), {});
-        std::unique_ptr<TAutoRunForm> mainForm;
-        EXPECT_EQ(StartRuntimeRole(mainForm), c.expected);
-        EXPECT_EQ(roleState().Stop, c.stopped);
+        DesktopRun app(sink);
+        EXPECT_EQ(StartRuntimeRole(app), c.expected);
+        EXPECT_EQ(app.run.stop, c.stopped);
+        EXPECT_EQ(app.run.projectFile, exe);
         EXPECT_EQ(roleState().ApplicationTitle, QStringLiteral("Shop %1").arg(c.name));
         // The main form holds form 0 from the executable, placed but not shown yet.
-        EXPECT_EQ(bool(mainForm), c.form && !c.web);
-        if (mainForm) {
-            EXPECT_EQ(TAutoRunForm::applicationMainForm(), mainForm.get());
-            EXPECT_EQ(mainForm->windowTitle(), QStringLiteral("Form1"));
-            EXPECT_EQ(mainForm->FormIndex, 0);
-            EXPECT_FALSE(mainForm->isVisible());
+        EXPECT_EQ(bool(app.mainForm), c.form && !c.web);
+        if (app.mainForm) {
+            EXPECT_EQ(app.run.mainForm, &app.mainForm->session());
+            EXPECT_EQ(app.mainForm->windowTitle(), QStringLiteral("Form1"));
+            EXPECT_EQ(app.mainForm->session().FormIndex, 0);
+            EXPECT_FALSE(app.mainForm->isVisible());
         }
         EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join(u'\n').toStdString();
     }
@@ -219,9 +219,9 @@ TEST_F(StartupTest, ExecutableWithoutProjectEndsWithTheLoadError) {
     file.write(QByteArray(64, 'x'));
     file.close();
     InitRoleState(exe, version::ownVersionBlock(), {});
-    std::unique_ptr<TAutoRunForm> mainForm;
-    EXPECT_EQ(StartRuntimeRole(mainForm), RuntimeStart::Failed);
-    EXPECT_FALSE(mainForm);
+    DesktopRun app(sink);
+    EXPECT_EQ(StartRuntimeRole(app), RuntimeStart::Failed);
+    EXPECT_FALSE(app.mainForm);
     EXPECT_EQ(sink.messages, (QStringList{"File Format: Invalid file format.",
                                           "Error: Failed to load data. The application terminated."}));
 }

@@ -1,8 +1,8 @@
 #include "support/BlockFixtures.h"
 
-#include "model/Stream.h"
 #include "model/BlockCodec.h"
 #include "model/KindTable.h"
+#include "model/Stream.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -100,19 +100,22 @@ void fillNonDefault(SubBlock& block, int seed) {
 }
 
 QByteArray blockBytes(ObjectBlock& block) {
-    StreamWriter w;
+    StderrMessageSink err;
+    StreamWriter w(err);
     return WriteObjectBlock(w, block) ? w.takeData() : QByteArray();
 }
 
 QByteArray subBlockBytes(SubBlock& block) {
-    StreamWriter w;
+    StderrMessageSink err;
+    StreamWriter w(err);
     return WriteSubBlock(w, block) ? w.takeData() : QByteArray();
 }
 
 bool roundTripsExactly(ObjectBlock& block, QByteArray* first, QByteArray* second) {
     const QByteArray a = blockBytes(block);
     auto copy = CreateObjectBlock(block.kind());
-    StreamReader r(a);
+    StderrMessageSink err;
+    StreamReader r(a, err);
     if (a.isEmpty() || !copy || !ReadObjectBlock(r, *copy) || !r.atEnd()) return false;
     const QByteArray b = blockBytes(*copy);
     if (first) *first = a;
@@ -135,7 +138,7 @@ void expectNonDefaultRoundTrip(TObjectType kind, int seed) {
 QString readBlockFailure(TObjectType kind, const QByteArray& data) {
     RecordingSink sink;
     auto block = CreateObjectBlock(kind);
-    StreamReader r(data);
+    StreamReader r(data, sink);
     EXPECT_FALSE(ReadObjectBlock(r, *block));
     EXPECT_EQ(sink.messages.size(), 1);
     return sink.messages.value(0);

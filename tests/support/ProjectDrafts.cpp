@@ -5,6 +5,7 @@
 #include "model/ProjectOps.h"
 #include "model/StreamPrimitives.h"
 #include "model/json/ProjectJson.h"
+#include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,7 +40,7 @@ const std::vector<std::pair<QString, QByteArray>>& baseForms() {
         const std::pair<const char*, TFormModel*> both[] = {{"Form1", &form1}, {"Form2", &form2}};
         std::vector<std::pair<QString, QByteArray>> streams;
         for (const auto& [name, form] : both) {
-            StreamWriter w;
+            StreamWriter w(stderrMessages());
             EXPECT_TRUE(SaveFormStream(w, *form));
             streams.emplace_back(QString::fromLatin1(name), w.takeData());
         }
@@ -99,16 +100,16 @@ void Draft::setInt(TAuObject& object, const QString& field, int32_t value) {
     *number = value;
 }
 
-void loadDraft(const std::vector<Edit>& edits) {
-    ResetProject(false, false);
-    TAutoRunProject& p = project();
+TAutoRunProject draftProject(const std::vector<Edit>& edits) {
+    TAutoRunProject p;
+    ResetProject(p, false, false, stderrMessages());
     p.AppTitle = QStringLiteral("Orders");
     p.Connections.push_back(
         TDBConnectionData{QStringLiteral("Main"), QStringLiteral("shop.db"), dctAccess, 15, false, false});
     Draft draft{p, {}};
     for (const auto& [name, stream] : baseForms()) {
         TFormModel model;
-        StreamReader r(stream);
+        StreamReader r(stream, stderrMessages());
         EXPECT_TRUE(LoadFormStream(r, model));
         draft.forms.emplace_back(name, std::move(model));
     }
@@ -117,20 +118,21 @@ void loadDraft(const std::vector<Edit>& edits) {
     for (auto& [name, model] : draft.forms) {
         auto record = std::make_unique<TFormData>();
         record->FormName = name;
-        EXPECT_TRUE(StoreFormData(*record, model));
+        EXPECT_TRUE(StoreFormData(*record, model, stderrMessages()));
         p.Forms.push_back(std::move(record));
     }
+    return p;
 }
 
 diff::ProjectVersion draftVersion(const std::vector<Edit>& edits) {
-    loadDraft(edits);
+    const TAutoRunProject p = draftProject(edits);
     QByteArray text;
-    EXPECT_TRUE(ProjectToJson(QString(), text));
+    EXPECT_TRUE(ProjectToJson(p, QString(), text, stderrMessages()));
     QJsonObject json = QJsonDocument::fromJson(text).object();
     const QJsonArray forms = json.take(QStringLiteral("forms")).toArray();
     diff::ProjectVersion version{json, {}};
-    for (size_t i = 0; i < project().Forms.size(); ++i) {
-        const TFormData& form = *project().Forms[i];
+    for (size_t i = 0; i < p.Forms.size(); ++i) {
+        const TFormData& form = *p.Forms[i];
         version.forms.push_back(
             diff::FormVersion{form.FormName, *form.FormInfoData, forms[qsizetype(i)].toObject()});
     }

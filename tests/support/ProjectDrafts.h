@@ -39,9 +39,8 @@ using Edit = std::function<void(Draft&)>;
 
 TAuAction action(TCommandType command, const QString& param1 = {});
 
-// Makes the base with the edits applied the loaded project (every form
-// stream in memory).
-void loadDraft(const std::vector<Edit>& edits = {});
+// The base with the edits applied, every form stream in memory.
+TAutoRunProject draftProject(const std::vector<Edit>& edits = {});
 // The same, as diff and merge take it: every form with its JSON.
 diff::ProjectVersion draftVersion(const std::vector<Edit>& edits = {});
 

@@ -2,24 +2,10 @@
 
 namespace dovetrel::test {
 
-RecordingSink::RecordingSink() {
-    setMessageSink(this);
-}
-RecordingSink::~RecordingSink() {
-    setMessageSink(nullptr);
-}
-
 MessageAnswer RecordingSink::show(const QString& caption, const QString& text, MessageIcon, MessageButtons,
                                   MessageAnswer defaultAnswer) {
     messages << caption + QStringLiteral(": ") + text;
     return defaultAnswer;
-}
-
-ScriptedSink::ScriptedSink() {
-    setMessageSink(this);
-}
-ScriptedSink::~ScriptedSink() {
-    setMessageSink(nullptr);
 }
 
 MessageAnswer ScriptedSink::show(const QString& caption, const QString& text, MessageIcon icon,
@@ -29,6 +15,11 @@ MessageAnswer ScriptedSink::show(const QString& caption, const QString& text, Me
     buttonSets.push_back(buttons);
     if (buttons != MessageButtons::Ok && !answers.isEmpty()) return answers.takeFirst();
     return defaultAnswer;
+}
+
+MessageSink& stderrMessages() {
+    static StderrMessageSink sink;
+    return sink;
 }
 
 QByteArray bytes(std::initializer_list<int> values) {

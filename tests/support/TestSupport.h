@@ -16,8 +16,6 @@ namespace dovetrel::test {
 // Records every box as "caption: text" and answers with the default button.
 class RecordingSink final : public MessageSink {
   public:
-    RecordingSink();
-    ~RecordingSink() override;
     MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
                        MessageAnswer defaultAnswer) override;
     QStringList messages;
@@ -28,10 +26,6 @@ class RecordingSink final : public MessageSink {
 // OK button takes none of them.
 class ScriptedSink final : public MessageSink {
   public:
-    ScriptedSink();
-    ~ScriptedSink() override;
-    ScriptedSink(const ScriptedSink&) = delete;
-    ScriptedSink& operator=(const ScriptedSink&) = delete;
     MessageAnswer show(const QString& caption, const QString& text, MessageIcon icon, MessageButtons buttons,
                        MessageAnswer defaultAnswer) override;
     QStringList messages;
@@ -39,6 +33,9 @@ class ScriptedSink final : public MessageSink {
     std::vector<MessageButtons> buttonSets;
     QList<MessageAnswer> answers;
 };
+
+// Prints every box on stderr: for work whose boxes a test does not look at.
+MessageSink& stderrMessages();
 
 QByteArray bytes(std::initializer_list<int> values);
 QString hex(const QByteArray& data);

@@ -12,7 +12,8 @@ namespace dovetrel::data {
 // ---------------------------------------------------------------- operands
 
 CalFieldOperandsBox::CalFieldOperandsBox(const QString& caption, FieldNames fieldNames,
-                                         std::function<void()> changed, QWidget* parent)
+                                         std::function<void()> changed, MessageSink& messages,
+                                         QWidget* parent)
     : QWidget(parent), m_changed(std::move(changed)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +47,7 @@ CalFieldOperandsBox::CalFieldOperandsBox(const QString& caption, FieldNames fiel
     layout->addLayout(buttons);
     auto* terms = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        m_terms[i] = new OnDemandComboBox(fieldNames);
+        m_terms[i] = new OnDemandComboBox(fieldNames, messages);
         if (i > 0) terms->addWidget(new QLabel(i == 1 ? QStringLiteral("*") : QStringLiteral("/")));
         terms->addWidget(m_terms[i], 1);
         connect(m_terms[i], &QComboBox::currentTextChanged, this,
@@ -97,8 +98,8 @@ void CalFieldOperandsBox::termEdited(int term, const QString& text) {
 // ---------------------------------------------------------------- dialog
 
 DBTableCalFieldsForm::DBTableCalFieldsForm(DatasetObject& object, QWidget* parent)
-    : FieldDefinitionsForm(QStringLiteral("Calculated Fields"), object.calFields(), NewCalculatedField,
-                           CalculatedFieldTypeNames(), Size::Fill, parent),
+    : FieldDefinitionsForm(object.messages(), QStringLiteral("Calculated Fields"), object.calFields(),
+                           NewCalculatedField, CalculatedFieldTypeNames(), Size::Fill, parent),
       m_object(object) {
     m_operandPanel = new QWidget;
     auto* operands = new QHBoxLayout(m_operandPanel);
@@ -106,10 +107,10 @@ DBTableCalFieldsForm::DBTableCalFieldsForm(DatasetObject& object, QWidget* paren
     const auto fieldNames = [this](QStringList& names) {
         return GetDatasetFieldNames(m_object, FieldListMessages::Designer, names);
     };
-    m_plus =
-        new CalFieldOperandsBox(QStringLiteral("Plus Fields:"), fieldNames, [this] { operandsChanged(); });
-    m_minus =
-        new CalFieldOperandsBox(QStringLiteral("Minus Fields:"), fieldNames, [this] { operandsChanged(); });
+    m_plus = new CalFieldOperandsBox(
+        QStringLiteral("Plus Fields:"), fieldNames, [this] { operandsChanged(); }, object.messages());
+    m_minus = new CalFieldOperandsBox(
+        QStringLiteral("Minus Fields:"), fieldNames, [this] { operandsChanged(); }, object.messages());
     operands->addWidget(m_plus);
     operands->addWidget(m_minus);
     propertiesLayout()->addWidget(m_operandPanel);

@@ -17,7 +17,7 @@ class CalFieldOperandsBox final : public QWidget {
   public:
     using FieldNames = std::function<bool(QStringList& names)>;
     CalFieldOperandsBox(const QString& caption, FieldNames fieldNames, std::function<void()> changed,
-                        QWidget* parent = nullptr);
+                        MessageSink& messages, QWidget* parent = nullptr);
 
     // The list edited; nullptr shows none.
     void setOperands(std::vector<TCalFieldParam>* operands);

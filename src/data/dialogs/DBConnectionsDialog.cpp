@@ -6,8 +6,6 @@
 #include "data/engine/ConnectionString.h"
 #include "model/Messages.h"
 #include "model/RoleState.h"
-#include "runtime/ProjectConnections.h"
-#include "runtime/RuntimeHost.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -29,9 +27,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
+#include <QUuid>
 
 #include <algorithm>
-#include <atomic>
 
 namespace dovetrel::data {
 
@@ -92,8 +90,8 @@ QString startFolder(const QString& setting) {
 // An empty SQLite database: the file gets its header, so that it is known
 // as SQLite by its contents whatever its name ends with.
 bool createSqliteFile(const QString& fileName, QString& error) {
-    static std::atomic<int> next{1};
-    const QString name = QStringLiteral("dovetrel.create.%1").arg(next++);
+    const QString name =
+        QStringLiteral("dovetrel.create.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -180,9 +178,9 @@ const QIcon& DBConnectionsForm::stateIcon(int index) {
 }
 
 DBConnectionsForm::DBConnectionsForm(DBConnectionList& connections, const DBConnectionsContext& context,
-                                     QWidget* parent)
+                                     MessageSink& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_connections(connections),
-      m_context(context) {
+      m_context(context), m_messages(messages), m_desktopHost(messages) {
     setWindowTitle(QStringLiteral("Database Connections"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -358,7 +356,7 @@ bool DBConnectionsForm::datasetsAttached(const DBConnection& connection) const {
 }
 
 ActionHost& DBConnectionsForm::host() const {
-    return m_context.host ? *m_context.host : runtimeActionHost();
+    return m_context.host ? *m_context.host : m_desktopHost;
 }
 
 void DBConnectionsForm::add() {
@@ -370,7 +368,7 @@ void DBConnectionsForm::add() {
     TDBConnectionData d;
     d.DBConnectionName = name;
     d.DBConnectionType = dctAccess;
-    m_connections.push_back(std::make_unique<DBConnection>(d));
+    m_connections.push_back(std::make_unique<DBConnection>(d, m_messages));
     m_list->addTopLevelItem(newRow(*m_connections.back()));
     markChanged();
     select(int(m_connections.size()) - 1);
@@ -382,7 +380,7 @@ void DBConnectionsForm::connectSelected() {
     if (!c) return;
     bool opened = false;
     // The designer opens in the mode that hands the provider's own message over.
-    RunShowingFailure([&] { opened = c->DoOpen(kRaise); });
+    RunShowingFailure(m_messages, [&] { opened = c->DoOpen(kRaise); });
     showRow(current());
     if (opened) markChanged();
     showSelected();
@@ -391,7 +389,8 @@ void DBConnectionsForm::connectSelected() {
 void DBConnectionsForm::disconnectSelected() {
     DBConnection* c = selected();
     if (!c || !c->connected()) return;
-    if (datasetsAttached(*c) && !confirmed(QStringLiteral("Close Connection"), kDatasetsQuestion)) return;
+    if (datasetsAttached(*c) && !confirmed(m_messages, QStringLiteral("Close Connection"), kDatasetsQuestion))
+        return;
     c->DoClose();
     showRow(current());
     markChanged();
@@ -403,8 +402,8 @@ void DBConnectionsForm::deleteSelected() {
     if (!c) return;
     const bool yes =
         datasetsAttached(*c)
-            ? confirmed(QStringLiteral("Delete Connection"), kDatasetsQuestion)
-            : confirmed(QStringLiteral("Confirm"),
+            ? confirmed(m_messages, QStringLiteral("Delete Connection"), kDatasetsQuestion)
+            : confirmed(m_messages, QStringLiteral("Confirm"),
                         QStringLiteral("Are you sure you want to delete the database connection \"%1\"?")
                             .arg(c->name()));
     if (!yes) return;
@@ -421,7 +420,7 @@ void DBConnectionsForm::deleteSelected() {
 }
 
 void DBConnectionsForm::clearAll() {
-    if (!confirmed(QStringLiteral("Confirm"),
+    if (!confirmed(m_messages, QStringLiteral("Confirm"),
                    QStringLiteral("Are you sure you want to delete all the database connections?")))
         return;
     {
@@ -437,8 +436,8 @@ void DBConnectionsForm::tables() {
     DBConnection* c = selected();
     if (!c) return;
     if (!c->connected()) {
-        showMessage(QStringLiteral("Information"), QStringLiteral("The connection is not connected."),
-                    MessageIcon::Information);
+        showMessage(m_messages, QStringLiteral("Information"),
+                    QStringLiteral("The connection is not connected."), MessageIcon::Information);
         return;
     }
     if (m_context.openTables) m_context.openTables(*c);
@@ -475,18 +474,19 @@ void DBConnectionsForm::createFile() {
     }
     if (made) made = database ? createSqliteFile(fileName, error) : WriteUdlFile(fileName, QString(), error);
     if (!made) {
-        showMessage(QStringLiteral("Database Connection"), error, MessageIcon::Error);
+        showMessage(m_messages, QStringLiteral("Database Connection"), error, MessageIcon::Error);
         return;
     }
     m_connection->setText(fileName);
     if (!database && !host().openUrl(QUrl::fromLocalFile(fileName), ShellVerb::Open))
-        showMessage(QStringLiteral("Information"),
+        showMessage(m_messages, QStringLiteral("Information"),
                     QStringLiteral("No program is set up to open \"%1\".").arg(fileName),
                     MessageIcon::Information);
 }
 
-bool EditDBConnections(DBConnectionList& connections, const DBConnectionsContext& context, QWidget* parent) {
-    DBConnectionsForm form(connections, context, parent);
+bool EditDBConnections(DBConnectionList& connections, const DBConnectionsContext& context,
+                       MessageSink& messages, QWidget* parent) {
+    DBConnectionsForm form(connections, context, messages, parent);
     form.exec();
     return form.changed();
 }

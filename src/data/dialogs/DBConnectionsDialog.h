@@ -6,6 +6,7 @@
 #include "actions/ActionHost.h"
 #include "data/engine/DBConnection.h"
 #include "model/Records.h"
+#include "platform/DesktopHost.h"
 
 #include <QDialog>
 #include <functional>
@@ -32,17 +33,18 @@ struct DBConnectionsContext {
     // is disabled while the selected connection is connected.
     std::function<void(DBConnection&)> openTables;
     // File dialogs and the desktop's handler for a new data link file; unset:
-    // the desktop runtime's host.
+    // a desktop host of the dialog's own.
     ActionHost* host = nullptr;
     // The connections the project saves, kept equal to the list after every
     // change; nullptr keeps none.
-    std::vector<TDBConnectionData>* stored = &project().Connections;
+    std::vector<TDBConnectionData>* stored = nullptr;
 };
 
 class DBConnectionsForm final : public QDialog {
   public:
+    // Questions and failures go to `messages`, which new connections report to too.
     DBConnectionsForm(DBConnectionList& connections, const DBConnectionsContext& context,
-                      QWidget* parent = nullptr);
+                      MessageSink& messages, QWidget* parent = nullptr);
 
     bool changed() const { return m_changed; }
 
@@ -90,6 +92,8 @@ class DBConnectionsForm final : public QDialog {
 
     DBConnectionList& m_connections;
     DBConnectionsContext m_context;
+    MessageSink& m_messages;
+    mutable DesktopHost m_desktopHost;
     bool m_changed = false;
 
     QTreeWidget* m_list;
@@ -113,6 +117,7 @@ class DBConnectionsForm final : public QDialog {
 };
 
 // Edits the connection list; true when anything was changed.
-bool EditDBConnections(DBConnectionList& connections, const DBConnectionsContext& context, QWidget* parent);
+bool EditDBConnections(DBConnectionList& connections, const DBConnectionsContext& context,
+                       MessageSink& messages, QWidget* parent);
 
 } // namespace dovetrel::data

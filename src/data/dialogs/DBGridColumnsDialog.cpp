@@ -29,8 +29,9 @@ namespace {
 
 const QString kInformation = QStringLiteral("Information");
 
-GridAddPlan askManual(const QString& question) {
-    return {data::confirmed(kInformation, question) ? GridAddKind::EmptyColumn : GridAddKind::Nothing,
+GridAddPlan askManual(MessageSink& messages, const QString& question) {
+    return {data::confirmed(messages, kInformation, question) ? GridAddKind::EmptyColumn
+                                                              : GridAddKind::Nothing,
             nullptr};
 }
 
@@ -123,25 +124,29 @@ int moveGridColumn(DBGridBlock& block, int index, int delta) {
 }
 
 GridAddPlan planGridColumnAdd(const DBGridBlock& block, const GridColumnsContext& context) {
+    MessageSink& messages = *context.messages;
     const QString& path = block.DataSetName;
     if (path.isEmpty())
-        return askManual(QStringLiteral("The DataSet property is missing. Add column manually?"));
+        return askManual(messages, QStringLiteral("The DataSet property is missing. Add column manually?"));
     const QString quoted = u'"' + path + u'"';
     const GridDatasetLookup found = context.findDataset ? context.findDataset(path) : GridDatasetLookup{};
     if (!found.dataset)
         return askManual(
+            messages,
             found.otherKind
                 ? QStringLiteral("The Object %1 is not a DataSet object. Add column manually?").arg(quoted)
                 : QStringLiteral("The DataSet %1 can not be found. Add column manually?").arg(quoted));
     data::Dataset& dataset = found.dataset->dataset();
     if (!dataset.active()) {
-        if (!data::confirmed(kInformation,
+        if (!data::confirmed(messages, kInformation,
                              QStringLiteral("The DataSet %1 is not active. Open it?").arg(quoted)))
             return {};
-        if (!data::RunShowingFailure([&] { data::DoActive(*found.dataset, true, data::kRaise); })) return {};
+        if (!data::RunShowingFailure(messages, [&] { data::DoActive(*found.dataset, true, data::kRaise); }))
+            return {};
     }
     if (dataset.active()) return {GridAddKind::SelectFields, found.dataset};
-    return askManual(QStringLiteral("The DataSet %1 is not active. Add column manually?").arg(quoted));
+    return askManual(messages,
+                     QStringLiteral("The DataSet %1 is not active. Add column manually?").arg(quoted));
 }
 
 int addGridColumns(DBGridBlock& block, const GridColumnsContext& context, const GridFieldSelector& select) {
@@ -424,7 +429,7 @@ void DBGridColumnsForm::remove() {
 
 void DBGridColumnsForm::clear() {
     if (m_block.Columns.empty()) return;
-    if (!data::confirmed(QStringLiteral("Confirm"),
+    if (!data::confirmed(*m_context.messages, QStringLiteral("Confirm"),
                          QStringLiteral("Are you sure you want to delete all the columns?")))
         return;
     m_block.Columns.clear();

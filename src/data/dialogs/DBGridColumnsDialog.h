@@ -32,6 +32,8 @@ struct GridDatasetLookup {
 
 // What the designer gives the dialog.
 struct GridColumnsContext {
+    // Where the dialog's questions and errors go.
+    MessageSink* messages = nullptr;
     bool webProject = false;
     std::function<GridDatasetLookup(const QString& path)> findDataset;
     // Runs after every change of the columns: the designer repaints, a live

@@ -23,7 +23,8 @@
 
 namespace dovetrel::data {
 
-OnDemandComboBox::OnDemandComboBox(Fill fill, QWidget* parent) : QComboBox(parent), m_fill(std::move(fill)) {
+OnDemandComboBox::OnDemandComboBox(Fill fill, MessageSink& messages, QWidget* parent)
+    : QComboBox(parent), m_fill(std::move(fill)), m_messages(messages) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
 }
@@ -33,7 +34,7 @@ void OnDemandComboBox::showPopup() {
     bool filled = false;
     // Opening the connection runs in the designer's mode, where a failure
     // reaches the caller.
-    RunShowingFailure([&] { filled = m_fill(names); });
+    RunShowingFailure(m_messages, [&] { filled = m_fill(names); });
     const QString text = currentText();
     {
         const QSignalBlocker blocker(this);
@@ -61,19 +62,19 @@ void setComboText(QComboBox* box, const QString& text) {
     box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-bool RunShowingFailure(const std::function<void()>& step) {
+bool RunShowingFailure(MessageSink& messages, const std::function<void()>& step) {
     try {
         step();
         return true;
     } catch (const ActionError& error) {
-        showMessage(roleState().ApplicationTitle, error.message, MessageIcon::Error);
+        showMessage(messages, roleState().ApplicationTitle, error.message, MessageIcon::Error);
         return false;
     }
 }
 
-bool confirmed(const QString& caption, const QString& question) {
-    return showMessage(caption, question, MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes) ==
-           MessageAnswer::Yes;
+bool confirmed(MessageSink& messages, const QString& caption, const QString& question) {
+    return showMessage(messages, caption, question, MessageIcon::Question, MessageButtons::YesNo,
+                       MessageAnswer::Yes) == MessageAnswer::Yes;
 }
 
 DialogButtons addOkCancel(QDialog& dialog, QBoxLayout* row) {
@@ -105,10 +106,10 @@ void DefinitionListForm::addClosingButtons(QBoxLayout* row) {
 // ---------------------------------------------------------------- field definitions
 
 template <class Field>
-FieldDefinitionsForm<Field>::FieldDefinitionsForm(const QString& title, std::vector<Field>& target,
-                                                  NewField newField, const QStringList& typeNames, Size size,
-                                                  QWidget* parent)
-    : DefinitionListForm(parent), m_target(target), m_fields(target), m_newField(newField) {
+FieldDefinitionsForm<Field>::FieldDefinitionsForm(MessageSink& messages, const QString& title,
+                                                  std::vector<Field>& target, NewField newField,
+                                                  const QStringList& typeNames, Size size, QWidget* parent)
+    : DefinitionListForm(messages, parent), m_target(target), m_fields(target), m_newField(newField) {
     setWindowTitle(title);
     auto* layout = new QHBoxLayout(this);
 
@@ -210,7 +211,7 @@ template <class Field> void FieldDefinitionsForm<Field>::remove() {
 }
 
 template <class Field> void FieldDefinitionsForm<Field>::clearAll() {
-    if (m_fields.empty() || !confirmed(QStringLiteral("Confirm"),
+    if (m_fields.empty() || !confirmed(messages(), QStringLiteral("Confirm"),
                                        QStringLiteral("Are you sure you want to delete all the fields?")))
         return;
     release();
@@ -234,9 +235,9 @@ template class FieldDefinitionsForm<TTableCalField>;
 // ---------------------------------------------------------------- entry tables
 
 template <class Entry>
-EntryTableForm<Entry>::EntryTableForm(const EntryTableShape<Entry>& shape, std::vector<Entry>& target,
-                                      QWidget* parent)
-    : DefinitionListForm(parent), m_shape(shape), m_target(target), m_entries(target) {
+EntryTableForm<Entry>::EntryTableForm(MessageSink& messages, const EntryTableShape<Entry>& shape,
+                                      std::vector<Entry>& target, QWidget* parent)
+    : DefinitionListForm(messages, parent), m_shape(shape), m_target(target), m_entries(target) {
     setWindowTitle(shape.title);
     m_layout = new QVBoxLayout(this);
 
@@ -331,7 +332,7 @@ template <class Entry> void EntryTableForm<Entry>::remove() {
 }
 
 template <class Entry> void EntryTableForm<Entry>::clearAll() {
-    if (m_entries.empty() || !confirmed(m_shape.clearCaption, m_shape.clearQuestion)) return;
+    if (m_entries.empty() || !confirmed(messages(), m_shape.clearCaption, m_shape.clearQuestion)) return;
     {
         const QSignalBlocker quiet(m_list);
         m_list->clear();

@@ -25,6 +25,10 @@ class QSpinBox;
 class QTreeWidget;
 class QVBoxLayout;
 
+namespace dovetrel {
+class MessageSink;
+}
+
 namespace dovetrel::data {
 
 // A drop-down whose list is built each time it is about to open, as the
@@ -35,11 +39,13 @@ class OnDemandComboBox final : public QComboBox {
     // Fills the names; false (after its message) leaves the list empty and closed.
     using Fill = std::function<bool(QStringList& names)>;
 
-    OnDemandComboBox(Fill fill, QWidget* parent = nullptr);
+    // A failure to fill is told to `messages`.
+    OnDemandComboBox(Fill fill, MessageSink& messages, QWidget* parent = nullptr);
     void showPopup() override;
 
   private:
     Fill m_fill;
+    MessageSink& m_messages;
 };
 
 // A push button added to a layout, running `clicked`.
@@ -52,10 +58,10 @@ void setComboText(QComboBox* box, const QString& text);
 // Runs a step of the designer's that raises its failure (connections and
 // datasets in the raising mode); the failure is shown in the application's
 // error box. False when it failed.
-bool RunShowingFailure(const std::function<void()>& step);
+bool RunShowingFailure(MessageSink& messages, const std::function<void()>& step);
 
 // Asks a Yes/No question whose default is Yes; true when the answer was Yes.
-bool confirmed(const QString& caption, const QString& question);
+bool confirmed(MessageSink& messages, const QString& caption, const QString& question);
 
 struct DialogButtons {
     QPushButton* ok;
@@ -78,7 +84,9 @@ class DefinitionListForm : public QDialog {
     QAbstractButton* cancelButton() const { return m_cancel; }
 
   protected:
-    using QDialog::QDialog;
+    // The dialog's questions go to `messages`.
+    DefinitionListForm(MessageSink& messages, QWidget* parent) : QDialog(parent), m_messages(messages) {}
+    MessageSink& messages() const { return m_messages; }
 
     // The add, delete and clear buttons with their texts, at the end of `row`.
     void addListButtons(QBoxLayout* row, const QString& addText, const QString& deleteText,
@@ -91,6 +99,7 @@ class DefinitionListForm : public QDialog {
     virtual void clearAll() = 0;
 
   private:
+    MessageSink& m_messages;
     bool m_changed = false;
     QAbstractButton* m_add;
     QAbstractButton* m_delete;
@@ -122,8 +131,8 @@ template <class Field> class FieldDefinitionsForm : public DefinitionListForm {
 
     // The dialog of its own shows the first state with showEntry() once its
     // editors exist.
-    FieldDefinitionsForm(const QString& title, std::vector<Field>& target, NewField newField,
-                         const QStringList& typeNames, Size size, QWidget* parent);
+    FieldDefinitionsForm(MessageSink& messages, const QString& title, std::vector<Field>& target,
+                         NewField newField, const QStringList& typeNames, Size size, QWidget* parent);
 
     // The rows after the three every definition has, and the group's layout below them.
     QFormLayout* propertyRows() const { return m_rows; }
@@ -189,7 +198,8 @@ template <class Entry> class EntryTableForm : public DefinitionListForm {
 
   protected:
     // The dialog of its own adds its editors, then shows the first state with showEntry().
-    EntryTableForm(const EntryTableShape<Entry>& shape, std::vector<Entry>& target, QWidget* parent);
+    EntryTableForm(MessageSink& messages, const EntryTableShape<Entry>& shape, std::vector<Entry>& target,
+                   QWidget* parent);
 
     const std::vector<Entry>& entries() const { return m_entries; }
     // A labelled editor row under the list, enabled while an entry is selected.

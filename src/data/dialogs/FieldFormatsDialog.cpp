@@ -2,6 +2,7 @@
 
 #include "data/engine/DefinitionLists.h"
 #include "data/engine/LiveDataSet.h"
+#include "data/objects/DataBlocks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +35,8 @@ EntryTableShape<TFieldFormat> shape() {
 
 } // namespace
 
-FieldFormatsForm::FieldFormatsForm(TAuObject& object, QWidget* parent)
-    : EntryTableForm(shape(), formatsOf(object), parent) {
+FieldFormatsForm::FieldFormatsForm(TAuObject& object, MessageSink& messages, QWidget* parent)
+    : EntryTableForm(messages, shape(), formatsOf(object), parent) {
     m_fieldName = new QComboBox;
     m_fieldName->setEditable(true);
     m_fieldName->setInsertPolicy(QComboBox::NoInsert);
@@ -64,9 +65,9 @@ void FieldFormatsForm::showOwnEntry(const TFieldFormat& entry, bool) {
     m_format->setText(entry.Format);
 }
 
-bool EditFieldFormats(TAuObject& object, QWidget* parent) {
-    if ((object.ObjectType != otDBQuery && object.ObjectType != otDBTable) || !object.Block) return false;
-    FieldFormatsForm form(object, parent);
+bool EditFieldFormats(TAuObject& object, MessageSink& messages, QWidget* parent) {
+    if (!isDatasetKind(object.ObjectType) || !object.Block) return false;
+    FieldFormatsForm form(object, messages, parent);
     return form.exec() == QDialog::Accepted && form.changed();
 }
 

@@ -11,8 +11,8 @@ namespace dovetrel::data {
 
 class FieldFormatsForm final : public EntryTableForm<TFieldFormat> {
   public:
-    // `object` is an otDBQuery or otDBTable object.
-    FieldFormatsForm(TAuObject& object, QWidget* parent = nullptr);
+    // `object` is an otDBQuery or otDBTable object; the questions go to `messages`.
+    FieldFormatsForm(TAuObject& object, MessageSink& messages, QWidget* parent = nullptr);
 
     const std::vector<TFieldFormat>& formats() const { return entries(); }
 
@@ -28,6 +28,6 @@ class FieldFormatsForm final : public EntryTableForm<TFieldFormat> {
 
 // Edits the display formats of a query or table object; true when it was
 // left with "&OK" and something changed. Any other kind: false at once.
-bool EditFieldFormats(TAuObject& object, QWidget* parent);
+bool EditFieldFormats(TAuObject& object, MessageSink& messages, QWidget* parent);
 
 } // namespace dovetrel::data

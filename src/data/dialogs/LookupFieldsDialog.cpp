@@ -8,19 +8,22 @@
 namespace dovetrel::data {
 
 DBTableFieldsForm::DBTableFieldsForm(DatasetObject& object, QWidget* parent)
-    : FieldDefinitionsForm(QStringLiteral("Lookup Fields"), object.lookupFields(), NewLookupField,
-                           FieldTypeNames(), Size::Natural, parent),
+    : FieldDefinitionsForm(object.messages(), QStringLiteral("Lookup Fields"), object.lookupFields(),
+                           NewLookupField, FieldTypeNames(), Size::Natural, parent),
       m_object(object) {
-    m_keyFields = new OnDemandComboBox([this](QStringList& names) {
-        return GetDatasetFieldNames(m_object, FieldListMessages::Designer, names);
-    });
+    m_keyFields = new OnDemandComboBox(
+        [this](QStringList& names) {
+            return GetDatasetFieldNames(m_object, FieldListMessages::Designer, names);
+        },
+        object.messages());
     m_lookupDataSet = new QComboBox;
     m_lookupDataSet->setEditable(true);
     m_lookupDataSet->setInsertPolicy(QComboBox::NoInsert);
     m_lookupDataSet->addItems(GetDataSetObjectNames(object.object()));
-    m_lookupKeyFields = new OnDemandComboBox([this](QStringList& names) { return lookupFieldNames(names); });
-    m_lookupResultField =
-        new OnDemandComboBox([this](QStringList& names) { return lookupFieldNames(names); });
+    m_lookupKeyFields = new OnDemandComboBox([this](QStringList& names) { return lookupFieldNames(names); },
+                                             object.messages());
+    m_lookupResultField = new OnDemandComboBox([this](QStringList& names) { return lookupFieldNames(names); },
+                                               object.messages());
     QFormLayout* rows = propertyRows();
     rows->addRow(QStringLiteral("Key Fields"), m_keyFields);
     rows->addRow(QStringLiteral("Lookup DataSet:"), m_lookupDataSet);
@@ -55,13 +58,13 @@ void DBTableFieldsForm::showOwnProperties(TTableField* field) {
 bool DBTableFieldsForm::lookupFieldNames(QStringList& names) {
     const QString name = m_lookupDataSet->currentText().trimmed();
     if (name.isEmpty()) {
-        showMessage(QStringLiteral("Information"), QStringLiteral("Lookup DataSet property is missing."),
-                    MessageIcon::Information);
+        showMessage(messages(), QStringLiteral("Information"),
+                    QStringLiteral("Lookup DataSet property is missing."), MessageIcon::Information);
         return false;
     }
     DatasetObject* lookup = m_object.context().findDataset ? m_object.context().findDataset(name) : nullptr;
     if (!lookup) {
-        showMessage(QStringLiteral("Information"),
+        showMessage(messages(), QStringLiteral("Information"),
                     QStringLiteral("DataSet \"%1\" can not be found.").arg(name), MessageIcon::Information);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "data/dialogs/SQLParamsDialog.h"
 
 #include "data/engine/DefinitionLists.h"
+#include "data/objects/DataBlocks.h"
 #include "model/ObjectRecord.h"
 
 #include <QLabel>
@@ -32,13 +33,14 @@ EntryTableShape<TSQLParam> shape() {
 } // namespace
 
 SQLParamsForm::SQLParamsForm(DatasetObject& query, QWidget* parent)
-    : EntryTableForm(shape(), query.queryBlock()->Params, parent), m_query(query) {
+    : EntryTableForm(query.messages(), shape(), query.queryBlock()->Params, parent), m_query(query) {
     m_name = new QLineEdit;
     addEditor(QStringLiteral("Name:"), m_name);
     m_objectBox = new QComboBox;
     m_objectBox->addItems(GetSQLParamObjectNames(query.object()));
     addEditor(QStringLiteral("Object:"), m_objectBox);
-    m_fieldBox = new OnDemandComboBox([this](QStringList& names) { return fieldNames(names); });
+    m_fieldBox =
+        new OnDemandComboBox([this](QStringList& names) { return fieldNames(names); }, query.messages());
     m_fieldLabel = addEditor(QStringLiteral("Field Name:"), m_fieldBox);
 
     connect(m_name, &QLineEdit::textChanged, this,
@@ -73,14 +75,14 @@ void SQLParamsForm::showFieldRow(bool enabled) {
 }
 
 bool SQLParamsForm::deleteConfirmed(const TSQLParam& entry) {
-    return confirmed(QStringLiteral("Delete parameter"),
+    return confirmed(messages(), QStringLiteral("Delete parameter"),
                      QStringLiteral("Delete parameter \"%1\", continue?").arg(entry.Name));
 }
 
 bool SQLParamsForm::objectIsDataset(const QString& path) const {
     TAuObject* root = FormRootOf(m_query.object());
     const TAuObject* object = root && !path.isEmpty() ? GetAuObjectFromName(*root, path) : nullptr;
-    return object && (object->ObjectType == otDBQuery || object->ObjectType == otDBTable);
+    return object && isDatasetKind(object->ObjectType);
 }
 
 bool SQLParamsForm::fieldNames(QStringList& names) {

@@ -336,7 +336,7 @@ QList<std::pair<QString, QString>> SplitConnectionString(const QString& text) {
 
 QString ResolveAgainstProjectFolder(const QString& path) {
     if (!path.startsWith(u'\\') && !path.startsWith(u'.')) return path;
-    const QString folder = GetProjectFolder(true);
+    const QString folder = GetProjectFolder(nullptr);
     if (folder.isEmpty()) return path;
     return JoinProjectPath(folder, path);
 }

@@ -8,23 +8,21 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUuid>
 #include <algorithm>
-#include <atomic>
 
 namespace dovetrel::data {
 
-namespace {
-
-std::atomic<quint64> g_nextConnection{1};
-
-} // namespace
-
-void ShowFailureBox(int errorMessage, const QString& caption, const QString& text, MessageIcon icon) {
-    if (errorMessage != kSilent && errorBoxesShown()) showMessage(caption, text, icon);
+void ShowFailureBox(MessageSink& messages, int errorMessage, const QString& caption, const QString& text,
+                    MessageIcon icon) {
+    if (errorMessage != kSilent && messages.showsErrorBoxes()) showMessage(messages, caption, text, icon);
 }
 
-DBConnection::DBConnection(TDBConnectionData data)
-    : m_data(std::move(data)), m_qtName(QStringLiteral("dovetrel.connection.%1").arg(g_nextConnection++)) {
+// Qt SQL names its connections process-wide; a fresh unique name needs no
+// counter shared by the threads that open connections.
+DBConnection::DBConnection(TDBConnectionData data, MessageSink& messages)
+    : m_data(std::move(data)), m_messages(&messages),
+      m_qtName(QStringLiteral("dovetrel.connection.") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     m_data.DBConnected = false;
 }
 
@@ -42,10 +40,10 @@ bool DBConnection::SetConnection(int errorMessage) {
     }
     QString path = m_data.DBConnectionString;
     if (path.startsWith(u'\\') || path.startsWith(u'.')) {
-        const QString folder = GetProjectFolder(true);
+        const QString folder = GetProjectFolder(nullptr);
         if (folder.isEmpty() && roleState().DesignerRole) {
             ShowFailureBox(
-                errorMessage, QStringLiteral("Database Connection"),
+                *m_messages, errorMessage, QStringLiteral("Database Connection"),
                 QStringLiteral("The project has never be saved. Relative directory \"%1\" can not work.")
                     .arg(path));
             return false;
@@ -53,7 +51,7 @@ bool DBConnection::SetConnection(int errorMessage) {
         path = JoinProjectPath(folder, path);
     }
     if (!QFileInfo::exists(path)) {
-        ShowFailureBox(errorMessage, QStringLiteral("Database Connection"),
+        ShowFailureBox(*m_messages, errorMessage, QStringLiteral("Database Connection"),
                        QStringLiteral("Database connection file \"%1\" can not be found.").arg(path));
         return false;
     }
@@ -122,7 +120,7 @@ bool DBConnection::failOpen(int errorMessage, const QString& error, bool missing
     QString text = QStringLiteral("Failed to connect database \"%1\".").arg(name());
     // A driver this machine lacks is named, so the user knows what to install.
     if (missingDriver) text += u'\n' + m_lastError;
-    ShowFailureBox(errorMessage, QStringLiteral("Information"), text, MessageIcon::Error);
+    ShowFailureBox(*m_messages, errorMessage, QStringLiteral("Information"), text, MessageIcon::Error);
     return false;
 }
 
@@ -130,7 +128,7 @@ bool DBConnection::DoOpen(int errorMessage) {
     if (connected()) return false;
     m_lastError.clear();
     if (m_data.DBConnectionString.isEmpty() && errorMessage > kSilent) {
-        ShowFailureBox(errorMessage, QStringLiteral("Information"),
+        ShowFailureBox(*m_messages, errorMessage, QStringLiteral("Information"),
                        QStringLiteral("Database connection property is missing \"%1\".").arg(name()));
         return false;
     }
@@ -168,6 +166,17 @@ void DBConnection::unbind(Dataset* dataset) {
 std::size_t DBConnection::openDatasetCount() const {
     return std::size_t(
         std::count_if(m_bound.begin(), m_bound.end(), [](const Dataset* d) { return d->active(); }));
+}
+
+std::vector<TDBConnectionData> StoredConnections(const DBConnectionList& list) {
+    std::vector<TDBConnectionData> stored;
+    stored.reserve(list.size());
+    for (const auto& connection : list) {
+        stored.push_back(connection->data());
+        // A provider may have dropped the connection since it was opened.
+        stored.back().DBConnected = connection->connected();
+    }
+    return stored;
 }
 
 DBConnection* GetDBConnectionFromName(const DBConnectionList& list, const QString& name) {

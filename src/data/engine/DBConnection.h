@@ -22,13 +22,14 @@ inline constexpr int kSilent = 0;
 inline constexpr int kMessageBoxes = 1;
 inline constexpr int kRaise = 2;
 
-// Shows a box when the mode asks for boxes and the role shows them.
-void ShowFailureBox(int errorMessage, const QString& caption, const QString& text,
+// Shows a box when the mode asks for boxes and the sink shows error boxes.
+void ShowFailureBox(MessageSink& messages, int errorMessage, const QString& caption, const QString& text,
                     MessageIcon icon = MessageIcon::Information);
 
 class DBConnection {
   public:
-    explicit DBConnection(TDBConnectionData data = {});
+    // Failures are reported to `messages`, the sink of the run that owns the connection.
+    DBConnection(TDBConnectionData data, MessageSink& messages);
     ~DBConnection();
     DBConnection(const DBConnection&) = delete;
     DBConnection& operator=(const DBConnection&) = delete;
@@ -36,6 +37,7 @@ class DBConnection {
     TDBConnectionData& data() { return m_data; }
     const TDBConnectionData& data() const { return m_data; }
     const QString& name() const { return m_data.DBConnectionName; }
+    MessageSink& messages() const { return *m_messages; }
 
     // Builds the connection string from the stored setting: an Access file and
     // a data link file must exist (relative paths against the project folder).
@@ -71,6 +73,7 @@ class DBConnection {
     bool failOpen(int errorMessage, const QString& error, bool missingDriver);
 
     TDBConnectionData m_data;
+    MessageSink* m_messages;
     QString m_qtName;
     QString m_connectionString;
     ConnectionTarget m_target;
@@ -79,6 +82,10 @@ class DBConnection {
 };
 
 using DBConnectionList = std::vector<std::unique_ptr<DBConnection>>;
+
+// What the project stores for a live list: each connection's setting with its
+// connected state at this moment, which the project writer stores.
+std::vector<TDBConnectionData> StoredConnections(const DBConnectionList& list);
 
 // The first connection whose name equals `name` exactly; nullptr when none.
 DBConnection* GetDBConnectionFromName(const DBConnectionList& list, const QString& name);

@@ -33,9 +33,9 @@ void closeOrRaise(Dataset& ds) {
     if (!ds.close()) throw ActionError{ds.lastError()};
 }
 
-void showParamError(int errorMessage, const QString& text) {
-    if (errorMessage > kSilent && errorBoxesShown())
-        showMessage(QStringLiteral("SQLParameter Error"), text, MessageIcon::Error);
+void showParamError(MessageSink& messages, int errorMessage, const QString& text) {
+    if (errorMessage > kSilent && messages.showsErrorBoxes())
+        showMessage(messages, QStringLiteral("SQLParameter Error"), text, MessageIcon::Error);
 }
 
 // Names a placeholder may stand for, checked against the database.
@@ -128,24 +128,25 @@ uint8_t DatasetObject::lockType() const {
 DBConnection* ReadyConnection(DatasetObject& object, int errorMessage, const ConnectionTexts& texts,
                               ConnectionBoxes boxes) {
     const bool always = boxes == ConnectionBoxes::Always;
-    const bool shown = always || (errorMessage != kSilent && errorBoxesShown());
+    MessageSink& messages = object.messages();
+    const bool shown = always || (errorMessage != kSilent && messages.showsErrorBoxes());
     const QString& name = object.databaseName();
     if (name.isEmpty()) {
-        if (shown) showMessage(kInformation, texts.missing, MessageIcon::Information);
+        if (shown) showMessage(messages, kInformation, texts.missing, MessageIcon::Information);
         return nullptr;
     }
     DBConnection* connection =
         object.context().findConnection ? object.context().findConnection(name) : nullptr;
     if (!connection) {
-        if (shown) showMessage(kInformation, texts.notFound.arg(name), MessageIcon::Information);
+        if (shown) showMessage(messages, kInformation, texts.notFound.arg(name), MessageIcon::Information);
         return nullptr;
     }
     if (connection->connected()) return connection;
     // At run time a dataset never opens a closed connection by itself.
     if (!shown || (!always && !roleState().DesignerRole)) return nullptr;
     const MessageAnswer answer =
-        showMessage(kInformation, texts.notConnected.arg(name), MessageIcon::Question, MessageButtons::YesNo,
-                    MessageAnswer::Yes);
+        showMessage(messages, kInformation, texts.notConnected.arg(name), MessageIcon::Question,
+                    MessageButtons::YesNo, MessageAnswer::Yes);
     if (answer != MessageAnswer::Yes) return nullptr;
     connection->DoOpen(errorMessage);
     return connection->connected() ? connection : nullptr;
@@ -170,11 +171,11 @@ bool DoActive(DatasetObject& object, bool act, int errorMessage) {
     if (!ds.open()) {
         if (object.isQuery())
             ShowFailureBox(
-                errorMessage, kInformation,
+                object.messages(), errorMessage, kInformation,
                 QStringLiteral("Failed to open DBQuery \"%1\". SQL: %2").arg(object.name(), ds.sql()),
                 MessageIcon::Error);
         else
-            ShowFailureBox(errorMessage, kInformation,
+            ShowFailureBox(object.messages(), errorMessage, kInformation,
                            QStringLiteral("Failed to open DBTable \"%1\".").arg(object.name()),
                            MessageIcon::Error);
         return false;
@@ -195,25 +196,25 @@ bool GetSQLParamValue(DatasetObject& query, const TSQLParam& param, int errorMes
         value = result.value;
         return true;
     case SqlParamValue::ObjectNotFound:
-        showParamError(errorMessage,
+        showParamError(query.messages(), errorMessage,
                        QStringLiteral("SQLParameter%1: Object can not be found. %2").arg(name, path));
         return false;
     case SqlParamValue::DatasetNotActive:
-        showParamError(errorMessage,
+        showParamError(query.messages(), errorMessage,
                        QStringLiteral("SQLParameter %1: The DataSet is not active. %2").arg(name, path));
         return false;
     case SqlParamValue::FieldNameMissing:
-        showParamError(errorMessage,
+        showParamError(query.messages(), errorMessage,
                        QStringLiteral("SQLParameter %1: The Field Name is missing. %2").arg(name, path));
         return false;
     case SqlParamValue::FieldNotFound:
-        showParamError(errorMessage,
+        showParamError(query.messages(), errorMessage,
                        QStringLiteral("SQLParameter %1: The Field Name can not be found. \"%2\"")
                            .arg(name, param.FieldName));
         return false;
     case SqlParamValue::NotAParameter:
         showParamError(
-            errorMessage,
+            query.messages(), errorMessage,
             QStringLiteral("SQLParameter %1: The object can not work as a SQLParameter. %2").arg(name, path));
         return false;
     }
@@ -244,7 +245,7 @@ bool DoSQL(DatasetObject& query, int errorMessage) {
     BoundSql bound;
     QString error;
     if (!BindPlaceholders(block->SQL, values, identifiersOf(query.dataset().connection()), bound, error)) {
-        showParamError(errorMessage, error);
+        showParamError(query.messages(), errorMessage, error);
         return false;
     }
     query.m_bound = bound;
@@ -265,7 +266,7 @@ bool DoExecuteSQL(DatasetObject& query, int errorMessage) {
         error = connection->scrub(error);
         if (errorMessage >= kRaise) throw ActionError{error};
         ShowFailureBox(
-            errorMessage, kInformation,
+            query.messages(), errorMessage, kInformation,
             QStringLiteral("Failed to ExecuteSQL \"%1\". SQL: %2").arg(query.name(), query.boundSql().sql),
             MessageIcon::Error);
         return false;
@@ -392,9 +393,10 @@ void DataSetCalcFields(DatasetObject& object) {
             // once per open, and after the read that raised it: it may be a
             // grid painting its rows. The rest of the calculation and the
             // list are left out, as after any failed calculation.
-            if (!object.m_calcErrorShown && errorBoxesShown()) {
+            if (!object.m_calcErrorShown && object.messages().showsErrorBoxes()) {
                 object.m_calcErrorShown = true;
-                QTimer::singleShot(0, [text = ds.lastError()] { ShowErrorBox(text); });
+                QTimer::singleShot(
+                    0, [sink = &object.messages(), text = ds.lastError()] { ShowErrorBox(*sink, text); });
             }
             return;
         }

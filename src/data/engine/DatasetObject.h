@@ -26,6 +26,8 @@ class DatasetObject;
 
 // What the form gives its dataset objects.
 struct DataContext {
+    // Where the objects' boxes go: the sink of the form's run.
+    MessageSink* messages = nullptr;
     // The connection of that name (exact comparison), or nullptr.
     std::function<DBConnection*(const QString& name)> findConnection;
     // The dataset object at an object path of the form, or nullptr (lookup
@@ -52,6 +54,7 @@ class DatasetObject {
     DBTableBlock* tableBlock() const { return m_table; }
     Dataset& dataset() { return m_dataset; }
     DataContext& context() { return m_context; }
+    MessageSink& messages() const { return *m_context.messages; }
 
     // What both kinds keep: whether the dataset is stored open, and the lists.
     bool& storedActive() const;

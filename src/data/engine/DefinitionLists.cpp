@@ -201,15 +201,13 @@ TAuObject* FormRootOf(TAuObject& object) {
 
 QStringList GetSQLParamObjectNames(TAuObject& object) {
     QStringList names;
-    if (TAuObject* root = FormRootOf(object))
-        GetObjectNames(*root, NameList::SQLParam, project().isWeb(), names);
+    if (TAuObject* root = FormRootOf(object)) GetObjectNames(*root, NameList::SQLParam, false, names);
     return names;
 }
 
 QStringList GetDataSetObjectNames(TAuObject& object) {
     QStringList names;
-    if (TAuObject* root = FormRootOf(object))
-        GetObjectNames(*root, NameList::DataSet, project().isWeb(), names);
+    if (TAuObject* root = FormRootOf(object)) GetObjectNames(*root, NameList::DataSet, false, names);
     return names;
 }
 

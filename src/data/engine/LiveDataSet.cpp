@@ -2,6 +2,7 @@
 
 #include "actions/Dispatcher.h"
 #include "data/engine/DisplayFormat.h"
+#include "data/objects/DataBlocks.h"
 
 #include <limits>
 
@@ -205,7 +206,7 @@ QVariant fieldVariant(const ActionField& field) {
 }
 
 DatasetObject* datasetObjectOf(const TAuObject& object) {
-    if (object.ObjectType != otDBQuery && object.ObjectType != otDBTable) return nullptr;
+    if (!isDatasetKind(object.ObjectType)) return nullptr;
     auto* live = dynamic_cast<LiveDataSet*>(object.Control.get());
     return live ? &live->datasetObject() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QUuid>
 #include <algorithm>
 #include <limits>
 
@@ -435,8 +436,9 @@ bool CursorSource::makeCursor(QString& error) {
         error = QStringLiteral("The connection to the database is closed.");
         return false;
     }
-    static quint64 serial = 0;
-    m_cursorConnection = QStringLiteral("dovetrel-cursor-%1").arg(++serial);
+    // Unique without a counter that the threads opening cursors would share.
+    m_cursorConnection =
+        QStringLiteral("dovetrel-cursor-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(m_db, m_cursorConnection);
         if (db.open()) {

@@ -43,6 +43,10 @@ std::unique_ptr<ObjectBlock> makeDataBlock(TObjectType kind) {
     }
 }
 
+bool isDatasetKind(TObjectType kind) {
+    return kind == otDBQuery || kind == otDBTable;
+}
+
 void registerDataKinds(KindTable& table) {
     using enum NameList;
     using enum KindGroup;

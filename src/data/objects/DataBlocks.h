@@ -12,4 +12,7 @@ std::unique_ptr<ObjectBlock> makeDataBlock(TObjectType kind);
 // The family's rows of the kind table.
 void registerDataKinds(KindTable& table);
 
+// otDBQuery and otDBTable: the kinds whose objects hold a dataset.
+bool isDatasetKind(TObjectType kind);
+
 } // namespace dovetrel

@@ -238,42 +238,50 @@ void registerDataEngine(EngineKindTable& table) {
         });
         dataSetRows(b);
     }
-    table.add(otDBNavigator).takesFocus();
+    table.add(otDBNavigator).takesFocus().boundTo("DataSetName");
     {
         EngineKindBuilder b = table.add(otDBGrid);
-        b.raises(kEnterLeaveEvents).takesFocus();
+        b.raises(kEnterLeaveEvents).takesFocus().boundTo("DataSetName");
         lookRows(b);
         b.stored("[FixedColor]", "FixedColor");
     }
-    table.add(otDBText).raises(kMouseEvents).stored("[Font]", "Font").stored("[BackColor]", "Color");
+    table.add(otDBText)
+        .raises(kMouseEvents)
+        .boundTo("DataSetName")
+        .stored("[Font]", "Font")
+        .stored("[BackColor]", "Color");
     {
         EngineKindBuilder b = table.add(otDBEdit);
-        b.raises(kMouseEvents | kChange).runsChangeActions().takesFocus();
+        b.raises(kMouseEvents | kChange).runsChangeActions().takesFocus().boundTo("DataSetName");
         b.computed("[Text]", Accepts::String, boundText<DBEditBlock>, setBoundText<DBEditBlock>);
         lookRows(b);
     }
     {
         EngineKindBuilder b = table.add(otDBMemo);
-        b.raises(kMouseEvents | kChange).runsChangeActions().takesFocus().files(dbMemoFile);
+        b.raises(kMouseEvents | kChange)
+            .runsChangeActions()
+            .takesFocus()
+            .files(dbMemoFile)
+            .boundTo("DataSetName");
         b.computed("[Text]", Accepts::String, boundText<DBMemoBlock>, setBoundText<DBMemoBlock>);
         lookRows(b);
         dbMemoRows(b);
     }
     {
         EngineKindBuilder b = table.add(otDBListBox);
-        b.raises(kMouseEvents).takesFocus();
+        b.raises(kMouseEvents).takesFocus().boundTo("DataSetName");
         lookRows(b);
         dbListRows<DBListBoxBlock>(b);
     }
     {
         EngineKindBuilder b = table.add(otDBComboBox);
-        b.raises(kMouseEvents).takesFocus();
+        b.raises(kMouseEvents).takesFocus().boundTo("DataSetName");
         lookRows(b);
         dbListRows<DBComboBoxBlock>(b);
     }
     {
         EngineKindBuilder b = table.add(otDBRadioGroup);
-        b.raises(kMouseEvents).takesFocus();
+        b.raises(kMouseEvents).takesFocus().boundTo("DataSetName");
         lookRows(b);
         dbListRows<DBRadioGroupBlock>(b);
         valueRows(b);
@@ -281,25 +289,27 @@ void registerDataEngine(EngineKindTable& table) {
     table.add(otDBCheckBox)
         .raises(kMouseEvents)
         .takesFocus()
+        .boundTo("DataSetName")
         .stored("[Caption]", "Caption")
         .stored("[Font]", "Font")
         .stored("[BackColor]", "Color")
         .stored("[ReadOnly]", "ReadOnly");
     for (TObjectType kind : {otDBLookupListBox, otDBLookupComboBox}) {
         EngineKindBuilder b = table.add(kind);
-        b.raises(kMouseEvents).takesFocus();
+        b.raises(kMouseEvents).takesFocus().boundTo("DataSetName", "ListDataSetName");
         lookRows(b);
     }
     table.add(otDBRichText)
         .raises(kEnterLeaveEvents | kButtonEvents)
         .takesFocus()
+        .boundTo("DataSetName")
         .files(dbRichTextFile)
         .computed("[RichText]", Accepts::RichText, dbRichText, setDBRichText)
         .stored("[BackColor]", "Color")
         .stored("[ReadOnly]", "ReadOnly");
     {
         EngineKindBuilder b = table.add(otDBImage);
-        b.raises(kEnterLeaveEvents | kButtonEvents).takesFocus().files(dbImageFile);
+        b.raises(kEnterLeaveEvents | kButtonEvents).takesFocus().files(dbImageFile).boundTo("DataSetName");
         b.computed("[Image]", Accepts::Picture, dbImagePicture, setDBImagePicture);
         lookRows(b);
         b.stored("[AutoDisplay]", "AutoDisplay");

@@ -164,7 +164,7 @@ bool DBGridModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (state != data::DatasetState::Edit && state != data::DatasetState::Insert && !m_dataset->edit())
         return false;
     if (!f->setText(value.toString())) {
-        ShowDatasetError(*m_dataset);
+        ShowDatasetError(m_messages, *m_dataset);
         return false;
     }
     return true;
@@ -184,7 +184,8 @@ void DBGridModel::fetchMore(const QModelIndex& parent) {
 
 // ---- the control ----------------------------------------------------------
 
-AuDBGrid::AuDBGrid(TAuObject& object, FormContext& form) : DataControl(object, form), m_model(block()) {
+AuDBGrid::AuDBGrid(TAuObject& object, FormContext& form)
+    : DataControl(object, form), m_model(block(), form.messages()) {
     m_view = new QTableView;
     // The grid sees the keys first: Ctrl+Delete deletes the record.
     watchKeys(m_view, [this](const QKeyEvent& event) { return deleteOnKey(event); });
@@ -201,7 +202,7 @@ AuDBGrid::AuDBGrid(TAuObject& object, FormContext& form) : DataControl(object, f
                          // Leaving an edited row posts it, as the platform's grid does.
                          if ((state == data::DatasetState::Edit || state == data::DatasetState::Insert) &&
                              !dataset()->post()) {
-                             ShowDatasetError(*dataset());
+                             ShowDatasetError(this->form().messages(), *dataset());
                              showCurrent();
                              return;
                          }
@@ -276,8 +277,8 @@ bool AuDBGrid::deleteOnKey(const QKeyEvent& event) {
     if (!ds || !ds->active() || ds->isEmpty() || ds->readOnly() || b.ReadOnly ||
         !hasOption(b, data::dgEditing))
         return true;
-    if (hasOption(b, data::dgConfirmDelete) && !ConfirmRecordDelete()) return true;
-    if (!ds->remove()) ShowDatasetError(*ds);
+    if (hasOption(b, data::dgConfirmDelete) && !ConfirmRecordDelete(form().messages())) return true;
+    if (!ds->remove()) ShowDatasetError(form().messages(), *ds);
     return true;
 }
 

@@ -18,7 +18,8 @@ namespace dovetrel {
 // column per field when the grid has none.
 class DBGridModel final : public QAbstractTableModel {
   public:
-    explicit DBGridModel(DBGridBlock& block) : m_block(block) {}
+    // A refused edit is told to `messages`.
+    DBGridModel(DBGridBlock& block, MessageSink& messages) : m_block(block), m_messages(messages) {}
 
     // Rows read from the dataset at each fetch.
     static constexpr qint64 kFetchRows = 256;
@@ -46,6 +47,7 @@ class DBGridModel final : public QAbstractTableModel {
 
   private:
     DBGridBlock& m_block;
+    MessageSink& m_messages;
     data::Dataset* m_dataset = nullptr;
     qint64 m_rows = 0;
     std::vector<data::Field*> m_fields;

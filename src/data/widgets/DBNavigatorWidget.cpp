@@ -78,7 +78,7 @@ class AuDBNavigator final : public DataControl {
         const DatasetState state = ds->state();
         if (moves && (state == DatasetState::Edit || state == DatasetState::Insert) && ds->modified() &&
             !ds->post()) {
-            ShowDatasetError(*ds);
+            ShowDatasetError(form().messages(), *ds);
             return;
         }
         bool ok = true;
@@ -99,7 +99,7 @@ class AuDBNavigator final : public DataControl {
             ok = ds->insert();
             break;
         case data::nbDelete:
-            if (!block().ConfirmDelete || ConfirmRecordDelete()) ok = ds->remove();
+            if (!block().ConfirmDelete || ConfirmRecordDelete(form().messages())) ok = ds->remove();
             break;
         case data::nbEdit:
             ok = ds->edit();
@@ -114,7 +114,7 @@ class AuDBNavigator final : public DataControl {
             ok = ds->refresh();
             break;
         }
-        if (!ok) ShowDatasetError(*ds);
+        if (!ok) ShowDatasetError(form().messages(), *ds);
     }
 
     QToolButton* m_buttons[kButtons] = {};

@@ -1,6 +1,5 @@
 #include "data/widgets/DBRichTextImageWidgets.h"
 
-#include "actions/ActionForm.h"
 #include "actions/ActionHost.h"
 #include "objects/inputs/RtfReader.h"
 #include "objects/inputs/RtfWriter.h"
@@ -58,10 +57,8 @@ void attachPopMenu(ObjectControl& control, QWidget* source, QWidget* origin, QMe
 // The file dialogs of the form's action host; Qt's own where the control
 // has no action host (the designer).
 QString chooseFile(ObjectControl& control, const QString& filter) {
-    if (auto* actionForm = dynamic_cast<ActionForm*>(&control.form()))
-        return actionForm->host()
-            .fileDialog(FileDialogKind::Open, filter, QString(), QString())
-            .value_or(QString());
+    if (ActionHost* host = control.form().actionHost())
+        return host->fileDialog(FileDialogKind::Open, filter, QString(), QString()).value_or(QString());
     return QFileDialog::getOpenFileName(control.widget(), QString(), QString(), filter);
 }
 

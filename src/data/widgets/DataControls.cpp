@@ -92,17 +92,18 @@ bool DataControl::writeValue(const QString& fieldName, const QVariant& value) {
 bool DataControl::editDataset(Refusal refusal) {
     if (!m_dataset || m_dataset->edit()) return true;
     if (refusal == Refusal::Raise) throw ActionError{m_dataset->lastError()};
-    ShowDatasetError(*m_dataset);
+    ShowDatasetError(form().messages(), *m_dataset);
     return false;
 }
 
-void ShowDatasetError(const data::Dataset& dataset) {
-    showMessage(roleState().ApplicationTitle, dataset.lastError(), MessageIcon::Warning);
+void ShowDatasetError(MessageSink& messages, const data::Dataset& dataset) {
+    showMessage(messages, roleState().ApplicationTitle, dataset.lastError(), MessageIcon::Warning);
 }
 
-bool ConfirmRecordDelete() {
-    return showMessage(QStringLiteral("Confirm"), QStringLiteral("Delete record?"), MessageIcon::Question,
-                       MessageButtons::OkCancel, MessageAnswer::Cancel) == MessageAnswer::Ok;
+bool ConfirmRecordDelete(MessageSink& messages) {
+    return showMessage(messages, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+                       MessageIcon::Question, MessageButtons::OkCancel,
+                       MessageAnswer::Cancel) == MessageAnswer::Ok;
 }
 
 bool bindDataControl(ObjectControl& control, Dataset* dataset, Dataset* listDataset) {

@@ -78,9 +78,9 @@ template <class Block> class DataFieldControl : public DataControl {
 
 // The box of a dataset's refusal (a failed post, delete or edit), under the
 // application's title.
-void ShowDatasetError(const data::Dataset& dataset);
+void ShowDatasetError(MessageSink& messages, const data::Dataset& dataset);
 // Asks before a record is deleted; true to go on.
-bool ConfirmRecordDelete();
+bool ConfirmRecordDelete(MessageSink& messages);
 
 // Binds a control of a data-bound kind to its dataset and, for the lookup
 // kinds, its list dataset; nullptr unbinds. False for controls of other kinds.

@@ -87,19 +87,6 @@ bool boolFrom(const QJsonValue& v, const QString& path) {
     return v.toBool();
 }
 
-// Unpacking a hint written by another program may fail; such a hint is then
-// kept as plain text, so the failure shows no box.
-class QuietMessages final : public MessageSink {
-  public:
-    MessageAnswer show(const QString&, const QString&, MessageIcon, MessageButtons,
-                       MessageAnswer defaultAnswer) override {
-        return defaultAnswer;
-    }
-
-  private:
-    ThreadMessageSink m_scope{*this};
-};
-
 QJsonValue hintJson(const QString& hint);
 QString hintFrom(const QJsonValue& v, const QString& path);
 
@@ -288,7 +275,11 @@ class FieldReader final : public RecordVisitor {
         const auto [j, p] = next(name);
         DepthGuard nest(m_depth, p);
         FieldReader r(j, p, v.currentVersion(), false, m_depth);
-        v.fields(r);
+        try {
+            v.fields(r);
+        } catch (const RecordRefused& refused) {
+            fail(p, refused.message);
+        }
         r.finish();
     }
     void listItem(const char* name, TListViewItem& v) override { record(name, v); }
@@ -393,15 +384,14 @@ class FieldReader final : public RecordVisitor {
 // packing them gives back; any other hint stays text.
 QJsonValue hintJson(const QString& hint) {
     if (!hint.contains(QChar(1))) return hint;
+    // Unpacking a hint written by another program may fail; such a hint is
+    // then kept as plain text, so the failure shows no box.
+    QuietMessageSink quiet;
     TAuActions list;
-    bool unpacked = false;
-    {
-        QuietMessages quiet;
-        unpacked = UnpackActions(hint, list);
-    }
     QString repacked;
     QString name = GetPackedName(hint);
-    if (!unpacked || !PackActions(name, list, repacked) || repacked != hint) return hint;
+    if (!UnpackActions(hint, list, quiet) || !PackActions(name, list, repacked, quiet) || repacked != hint)
+        return hint;
     FieldWriter w(0, false);
     w.string("Name", name);
     w.actions("Actions", list);
@@ -422,7 +412,9 @@ QString hintFrom(const QJsonValue& v, const QString& path) {
     in.actions("Actions", list);
     in.finish();
     QString hint;
-    if (!PackActions(name, list, hint)) fail(path, QStringLiteral("the actions cannot be packed"));
+    // The refusal is what the caller hears of a failure.
+    QuietMessageSink quiet;
+    if (!PackActions(name, list, hint, quiet)) fail(path, QStringLiteral("the actions cannot be packed"));
     return hint;
 }
 

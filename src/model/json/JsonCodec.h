@@ -100,8 +100,11 @@ void recordFrom(const QJsonValue& v, const QString& path, const RecordType& type
 // it adds (a form's name, the project's forms) and finishes `in`.
 void recordFieldsFrom(ObjectIn& in, const RecordType& type, const RecordVisitor::Fields& fields, int& depth);
 
-template <class T> QJsonObject recordJson(T& record) {
-    return recordJson(Record<T>::type, [&](RecordVisitor& v) { Record<T>::fields(v, record); });
+// The field list takes its record by reference for reading and writing
+// alike; writing JSON only reads it.
+template <class T> QJsonObject recordJson(const T& record) {
+    T& fields = const_cast<T&>(record);
+    return recordJson(Record<T>::type, [&](RecordVisitor& v) { Record<T>::fields(v, fields); });
 }
 template <class T> void recordFrom(const QJsonValue& v, const QString& path, T& record, int& depth) {
     recordFrom(

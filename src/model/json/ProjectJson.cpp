@@ -1,6 +1,7 @@
 #include "model/json/ProjectJson.h"
 
 #include "model/KindTable.h"
+#include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/json/JsonCodec.h"
@@ -30,7 +31,9 @@ void formFrom(const QJsonValue& v, const QString& path, TFormData& record) {
     form.Root = NewAuObject();
     recordFrom(in.take(QStringLiteral("root")), in.path(QStringLiteral("root")), *form.Root, depth);
     in.finish();
-    if (!StoreFormData(record, form)) fail(path, QStringLiteral("the form cannot be stored"));
+    // The refusal below is what the caller hears of a failure.
+    QuietMessageSink quiet;
+    if (!StoreFormData(record, form, quiet)) fail(path, QStringLiteral("the form cannot be stored"));
 }
 
 void projectFrom(const QJsonValue& v, TAutoRunProject& p) {
@@ -49,13 +52,13 @@ void projectFrom(const QJsonValue& v, TAutoRunProject& p) {
 
 } // namespace
 
-bool ProjectToJson(const QString& projectFile, QByteArray& json) {
-    TAutoRunProject& p = project();
+bool ProjectToJson(const TAutoRunProject& p, const QString& projectFile, QByteArray& json,
+                   MessageSink& messages) {
     QJsonObject root = recordJson(p);
     QJsonArray forms;
     for (const auto& record : p.Forms) {
         TFormModel form;
-        if (!ReadFormFromFile(*record, projectFile, form)) return false;
+        if (!ReadFormFromFile(*record, projectFile, form, messages)) return false;
         forms.append(formJson(*record, form));
     }
     root.insert(QStringLiteral("forms"), forms);
@@ -63,7 +66,7 @@ bool ProjectToJson(const QString& projectFile, QByteArray& json) {
     return true;
 }
 
-bool ProjectFromJson(const QByteArray& json, QString& error) {
+bool ProjectFromJson(TAutoRunProject& project, const QByteArray& json, QString& error) {
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError) {
@@ -79,8 +82,7 @@ bool ProjectFromJson(const QByteArray& json, QString& error) {
         error = failure.message;
         return false;
     }
-    ResetProject(false, false);
-    project() = std::move(built);
+    project = std::move(built);
     return true;
 }
 

@@ -18,17 +18,20 @@
 
 namespace dovetrel {
 
-// The loaded project as JSON. Forms are decoded from their in-memory copy or
-// from `projectFile` at their positions; a form that cannot be read has shown
-// its message and gives false.
-bool ProjectToJson(const QString& projectFile, QByteArray& json);
+class MessageSink;
 
-// Replaces the loaded project by the one in `json` (forms become in-memory
-// form stream copies, ready for SaveProjectToFile). A document that does not
+// The project as JSON. Forms are decoded from their in-memory copy or from
+// `projectFile` at their positions; a form that cannot be read has shown its
+// message through `messages` and gives false.
+bool ProjectToJson(const TAutoRunProject& project, const QString& projectFile, QByteArray& json,
+                   MessageSink& messages);
+
+// Replaces the project by the one in `json` (forms become in-memory form
+// stream copies, ready for SaveProjectToFile). A document that does not
 // match the schema is refused with `error` naming the path of the first bad
 // value, e.g. "forms[0].root.objects[3].properties.Font.Size: expected an
-// integer"; the loaded project is then left as it was.
-bool ProjectFromJson(const QByteArray& json, QString& error);
+// integer"; the project is then left as it was.
+bool ProjectFromJson(TAutoRunProject& project, const QByteArray& json, QString& error);
 
 // One property block by its field list, with the same conventions. On
 // failure the block holds the values read up to the bad one.

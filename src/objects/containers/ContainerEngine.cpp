@@ -1,6 +1,8 @@
 #include "objects/containers/ContainerEngine.h"
 
+#include "actions/ActionForm.h"
 #include "actions/ControlViews.h"
+#include "actions/RunContext.h"
 #include "model/ProjectFile.h"
 
 namespace dovetrel {
@@ -11,9 +13,10 @@ namespace {
 // replaced by the objects of one.
 bool childObjects(const FileTransfer& t) {
     if (t.property != QLatin1String("[Objects]")) return false;
+    MessageSink& messages = t.form->run().messages();
     if (t.save)
-        SaveChildObjects(t.object, t.file);
-    else if (LoadChildObjects(t.object, t.file))
+        SaveChildObjects(t.object, t.file, messages);
+    else if (LoadChildObjects(t.object, t.file, messages))
         if (FormControls* controls = formControls(t.form)) controls->childObjectsReplaced(t.object);
     return false;
 }

@@ -1,6 +1,8 @@
 #include "objects/inputs/InputEngine.h"
 
 #include "actions/DateTimeText.h"
+#include "actions/ValueSources.h"
+#include "objects/inputs/ButtonBlocks.h"
 #include "objects/inputs/DateBlocks.h"
 #include "objects/inputs/EditBlocks.h"
 #include "objects/inputs/ListBlocks.h"
@@ -182,9 +184,39 @@ void treeViewRows(EngineKindBuilder& b) {
         });
 }
 
+// --- values of SQL parameters ------------------------------------------------------
+
+QString propertyText(ActionForm* form, TAuObject& object, const char* name) {
+    TAuValue value;
+    PartnerValue none;
+    return ReadProperty(form, object, QLatin1String(name), none, value) ? value.StringValue : QString();
+}
+
+template <class B> QString checkedText(ActionForm*, TAuObject& object) {
+    const auto* k = dynamic_cast<const B*>(object.Block.get());
+    if (!k) return {};
+    if (k->Checked) return k->CheckedValue.isEmpty() ? QStringLiteral("true") : k->CheckedValue;
+    return k->UncheckedValue.isEmpty() ? QStringLiteral("false") : k->UncheckedValue;
+}
+
+// Every line ends with CR LF.
+QString memoText(ActionForm*, TAuObject& object) {
+    QString text;
+    if (const auto* memo = dynamic_cast<const MemoBlock*>(object.Block.get()))
+        for (const QString& line : memo->Lines)
+            text += line + QStringLiteral("\r\n");
+    return text;
+}
+
 } // namespace
 
 void registerInputEngine(EngineKindTable& table) {
+    const auto text = [](ActionForm* form, TAuObject& object) {
+        return propertyText(form, object, "[Text]");
+    };
+    const auto value = [](ActionForm* form, TAuObject& object) {
+        return propertyText(form, object, "[Value]");
+    };
     table.add(otStandardButton)
         .raises(kMouseEvents)
         .takesFocus()
@@ -195,29 +227,45 @@ void registerInputEngine(EngineKindTable& table) {
             .raises(kMouseEvents | kChange)
             .runsChangeActions()
             .takesFocus()
+            .paramText(text)
             .stored("[Text]", "Text")
             .stored("[Font]", "Font")
             .stored("[BackColor]", "Color");
-    for (TObjectType kind : {otCheckBox, otRadioButton})
-        table.add(kind)
-            .raises(kMouseEvents)
-            .takesFocus()
-            .stored("[Caption]", "Caption")
-            .stored("[Checked]", "Checked");
+    table.add(otCheckBox)
+        .raises(kMouseEvents)
+        .takesFocus()
+        .paramText(checkedText<CheckBoxBlock>)
+        .stored("[Caption]", "Caption")
+        .stored("[Checked]", "Checked");
+    table.add(otRadioButton)
+        .raises(kMouseEvents)
+        .takesFocus()
+        .paramText(checkedText<RadioButtonBlock>)
+        .stored("[Caption]", "Caption")
+        .stored("[Checked]", "Checked");
     {
         EngineKindBuilder b = table.add(otListBox);
-        b.raises(kMouseEvents).takesFocus().stored("[Font]", "Font").stored("[BackColor]", "Color");
+        b.raises(kMouseEvents)
+            .takesFocus()
+            .paramText(value)
+            .stored("[Font]", "Font")
+            .stored("[BackColor]", "Color");
         listRows<ListBoxBlock>(b);
     }
     {
         EngineKindBuilder b = table.add(otComboBox);
-        b.raises(kMouseEvents).takesFocus().stored("[Font]", "Font").stored("[BackColor]", "Color");
+        b.raises(kMouseEvents)
+            .takesFocus()
+            .paramText(value)
+            .stored("[Font]", "Font")
+            .stored("[BackColor]", "Color");
         listRows<ComboBoxBlock>(b);
     }
     table.add(otMemo)
         .raises(kMouseEvents | kChange)
         .runsChangeActions()
         .takesFocus()
+        .paramText(memoText)
         .stored("[Text]", "Lines")
         .stored("[Font]", "Font")
         .stored("[BackColor]", "Color")
@@ -233,6 +281,8 @@ void registerInputEngine(EngineKindTable& table) {
         .raises(kMouseEvents | kChange)
         .runsChangeActions()
         .takesFocus()
+        .paramText(
+            [](ActionForm* form, TAuObject& object) { return propertyText(form, object, "[AsString]"); })
         .stored("[Font]", "Font")
         .stored("[BackColor]", "Color")
         .stored("[Value]", "Value")
@@ -248,6 +298,8 @@ void registerInputEngine(EngineKindTable& table) {
     {
         EngineKindBuilder b = table.add(otDateTimePicker);
         b.raises(kMouseEvents | kChange).runsChangeActions().takesFocus().stored("[Font]", "Font");
+        b.paramText(
+            [](ActionForm* form, TAuObject& object) { return propertyText(form, object, "[FormatString]"); });
         dateTimePickerRows(b);
     }
     table.add(otRichText)

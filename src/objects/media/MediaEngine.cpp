@@ -1,6 +1,8 @@
 #include "objects/media/MediaEngine.h"
 
+#include "actions/ActionForm.h"
 #include "actions/ControlViews.h"
+#include "actions/RunContext.h"
 #include "objects/media/WebBrowserBlock.h"
 #include "platform/ProjectPaths.h"
 
@@ -37,7 +39,7 @@ void setLocation(PropertyContext& c, const TAuValue& v) {
     WebBrowserBlock& k = c.block<WebBrowserBlock>();
     QString location = v.StringValue;
     if ((k.BrowserType == btFile || k.BrowserType == btFolder) && IsProjectRelativePath(location))
-        location = JoinProjectPath(GetProjectFolder(false), location);
+        location = JoinProjectPath(GetProjectFolder(c.form ? &c.form->run().messages() : nullptr), location);
     k.Location = location;
 }
 

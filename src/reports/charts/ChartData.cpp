@@ -307,13 +307,14 @@ ChartPoints readCalculated(Dataset& dataset, const ChartSeriesEntry& series) {
 
 } // namespace
 
-bool ParseChartDataString(ChartPoints& points, const QString& text, bool webApplication) {
+bool ParseChartDataString(ChartPoints& points, const QString& text, bool webApplication,
+                          MessageSink& messages) {
     const QStringList lines = SplitLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const std::optional<ChartPoint> point = parseLine(lines[i]);
         if (!point) {
             if (roleState().DesignerRole || !webApplication)
-                showMessage(QStringLiteral("Information"),
+                showMessage(messages, QStringLiteral("Information"),
                             QStringLiteral("Chart data error. (Line %1)").arg(i + 1),
                             MessageIcon::Information);
             return false;
@@ -389,12 +390,13 @@ ChartPoints ReadChartDataset(Dataset& dataset, const ChartSeriesEntry& series) {
 }
 
 data::DatasetObject* SeriesLoadData(const ChartSeriesEntry& series, ChartPoints& points,
-                                    const FindChartDataset& findDataset, bool webApplication) {
+                                    const FindChartDataset& findDataset, bool webApplication,
+                                    MessageSink& messages) {
     points.clear();
     data::DatasetObject* source = nullptr;
     switch (series.DataSourceType) {
     case dstDataString:
-        ParseChartDataString(points, series.DataString, webApplication);
+        ParseChartDataString(points, series.DataString, webApplication, messages);
         SortChartPoints(points, series);
         break;
     case dstDataSet:

@@ -11,6 +11,8 @@
 
 namespace dovetrel {
 
+class MessageSink;
+
 namespace data {
 class Dataset;
 class DatasetObject;
@@ -28,9 +30,10 @@ using ChartPoints = std::vector<ChartPoint>;
 
 // Appends one point per line "x,y" or "x,y,label" (lines end with CR LF, LF
 // or CR). The first bad line stops the parse and returns false, keeping the
-// points before it; it is reported as "Chart data error. (Line <n>)" except
-// at run time in a web application.
-bool ParseChartDataString(ChartPoints& points, const QString& text, bool webApplication);
+// points before it; it is reported to `messages` as "Chart data error.
+// (Line <n>)" except at run time in a web application.
+bool ParseChartDataString(ChartPoints& points, const QString& text, bool webApplication,
+                          MessageSink& messages);
 
 // A new series of the type at the end of the chart's series: a data string
 // of seven random sample points and the first free title "Series <n>".
@@ -64,6 +67,7 @@ using FindChartDataset = std::function<data::DatasetObject*(const QString& name)
 // object it reads (the series follows its dataset), or nullptr for a data
 // string, a missing object or an object that is no dataset.
 data::DatasetObject* SeriesLoadData(const ChartSeriesEntry& series, ChartPoints& points,
-                                    const FindChartDataset& findDataset, bool webApplication);
+                                    const FindChartDataset& findDataset, bool webApplication,
+                                    MessageSink& messages);
 
 } // namespace dovetrel

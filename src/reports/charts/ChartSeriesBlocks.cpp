@@ -154,8 +154,7 @@ void ChartSeriesEntry::fields(FieldVisitor& v) {
     v.u8("SeriesType", type, &kSeriesTypeNames);
     if (type != seriesType()) {
         if (type > stPie) {
-            ShowErrorBox(QStringLiteral("Failed to create chart series!"));
-            throw AlreadyReported{};
+            throw RecordRefused{QStringLiteral("Failed to create chart series!")};
         }
         setSeriesType(TSeriesType(type));
     }

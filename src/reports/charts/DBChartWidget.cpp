@@ -233,9 +233,10 @@ void AuDBChart::syncSeriesCount() {
     m_sources.resize(count);
 }
 
-void AuDBChart::LoadData(FindChartDataset findDataset, bool webApplication) {
+void AuDBChart::LoadData(FindChartDataset findDataset, bool webApplication, MessageSink& messages) {
     m_findDataset = std::move(findDataset);
     m_webApplication = webApplication;
+    m_messages = &messages;
     syncSeriesCount();
     for (size_t i = 0; i < m_points.size(); ++i)
         loadSeries(i);
@@ -251,8 +252,10 @@ void AuDBChart::SeriesLoadData(int32_t series) {
 
 void AuDBChart::loadSeries(size_t series) {
     unfollow(series);
-    data::DatasetObject* source =
-        dovetrel::SeriesLoadData(block().Series[series], m_points[series], m_findDataset, m_webApplication);
+    // A chart that no form has loaded yet reads no data.
+    if (!m_messages) return;
+    data::DatasetObject* source = dovetrel::SeriesLoadData(block().Series[series], m_points[series],
+                                                           m_findDataset, m_webApplication, *m_messages);
     if (source) follow(series, source);
 }
 

@@ -33,7 +33,7 @@ class AuDBChart final : public ObjectControl, public ChartView, private data::Da
     // Loads every series in order; dataset series keep following their
     // dataset (its opening, closing and changed rows; single-record series
     // also its moves) until the next load.
-    void LoadData(FindChartDataset findDataset, bool webApplication);
+    void LoadData(FindChartDataset findDataset, bool webApplication, MessageSink& messages);
     // Loads one series (a new one, or one whose source changed) with what
     // the last LoadData was given.
     void SeriesLoadData(int32_t series);
@@ -71,6 +71,7 @@ class AuDBChart final : public ObjectControl, public ChartView, private data::Da
     std::vector<data::Dataset*> m_sources;
     FindChartDataset m_findDataset;
     bool m_webApplication = false;
+    MessageSink* m_messages = nullptr;
     int32_t m_seriesIndex = -1;
     int32_t m_valueIndex = -1;
 };

@@ -43,7 +43,7 @@ class DBConnectionsDialog : public test::WithGuiApp, public ::testing::Test {
         d.DBConnectionName = name;
         d.DBConnectionType = type;
         d.DBConnectionString = setting;
-        list.push_back(std::make_unique<DBConnection>(d));
+        list.push_back(std::make_unique<DBConnection>(d, sink));
         return *list.back();
     }
 
@@ -71,10 +71,10 @@ class DBConnectionsDialog : public test::WithGuiApp, public ::testing::Test {
 
     const RoleState savedRole = roleState();
     QTemporaryDir dir;
+    test::ScriptedSink sink;
     DBConnectionList list;
     std::vector<TDBConnectionData> stored;
     test::TestHost host;
-    test::ScriptedSink sink;
     DBConnectionsContext context;
 };
 
@@ -85,7 +85,7 @@ TEST_F(DBConnectionsDialog, ListsTheConnectionsWithTheFirstSelected) {
     DBConnection& shop = add("Shop", dctString, "Provider=SQLite;Data Source=" + db);
     ASSERT_TRUE(shop.DoOpen(kSilent));
 
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     EXPECT_EQ(f.windowTitle(), "Database Connections");
     QStringList headers;
     for (int c = 0; c < f.list()->columnCount(); ++c)
@@ -128,7 +128,7 @@ TEST_F(DBConnectionsDialog, ListsTheConnectionsWithTheFirstSelected) {
     EXPECT_TRUE(stored.empty());
 
     DBConnectionList none;
-    DBConnectionsForm empty(none, context);
+    DBConnectionsForm empty(none, context, sink);
     EXPECT_FALSE(empty.nameEdit()->isEnabled());
     EXPECT_FALSE(empty.deleteButton()->isEnabled());
     EXPECT_FALSE(empty.clearButton()->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(DBConnectionsDialog, AddTakesTheSmallestFreeNumber) {
     add("Database1", dctString, "x");
     add("database2", dctString, "x");
     add("Database3", dctString, "x");
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     click(f.addButton());
     click(f.addButton());
     EXPECT_EQ(names(list), (QStringList{"Database1", "database2", "Database3", "Database2", "Database4"}))
@@ -157,7 +157,7 @@ TEST_F(DBConnectionsDialog, AddTakesTheSmallestFreeNumber) {
 TEST_F(DBConnectionsDialog, EditorsApplyAtOnceToTheConnectionAndTheProject) {
     add("Database1", dctAccess, "\\a.mdb");
     add("Database2", dctAccess, "\\b.mdb");
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     choose(f, 1);
     f.nameEdit()->selectAll();
     QTest::keyClicks(f.nameEdit(), "Sales");
@@ -197,7 +197,7 @@ TEST_F(DBConnectionsDialog, ConnectedConnectionsCanNotBeEdited) {
     const QString db = sqliteFile("shop.db");
     add("Closed", dctAccess, db);
     ASSERT_TRUE(add("Open", dctAccess, db).DoOpen(kSilent));
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     f.show();
     QLabel* banner = f.activeBanner();
     EXPECT_EQ(banner->text(), "Can not edit the properties, the database connection is active...");
@@ -234,7 +234,7 @@ TEST_F(DBConnectionsDialog, ConnectAndDisconnect) {
     add("Broken", dctString, "Provider=Oracle;Data Source=x");
     bool attached = true;
     context.hasDatasets = [&](const DBConnection& c) { return attached && c.name() == "Shop"; };
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
 
     click(f.connectButton());
     EXPECT_TRUE(list[0]->connected());
@@ -293,7 +293,7 @@ TEST_F(DBConnectionsDialog, DeleteAndClearAskThenCloseAndFree) {
     items->setTableName("items");
     ASSERT_TRUE(items->open()) << items->lastError().toStdString();
 
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     // Unless the designer says otherwise, the datasets open on the connection count.
     sink.answers = {MessageAnswer::No};
     click(f.deleteButton());
@@ -345,7 +345,7 @@ TEST_F(DBConnectionsDialog, TablesNeedAConnectedConnection) {
     const QString db = sqliteFile("shop.db");
     add("Shop", dctAccess, db);
     {
-        DBConnectionsForm f(list, context);
+        DBConnectionsForm f(list, context, sink);
         ASSERT_TRUE(f.tablesButton()->isEnabled());
         click(f.tablesButton());
         EXPECT_EQ(sink.messages, QStringList{"Information: The connection is not connected."});
@@ -355,7 +355,7 @@ TEST_F(DBConnectionsDialog, TablesNeedAConnectedConnection) {
     }
     QStringList opened;
     context.openTables = [&](DBConnection& c) { opened << c.name(); };
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     click(f.connectButton());
     ASSERT_TRUE(f.tablesButton()->isEnabled());
     click(f.tablesButton());
@@ -366,7 +366,7 @@ TEST_F(DBConnectionsDialog, SelectChoosesFilesThroughTheHost) {
     const QString db = sqliteFile("shop.db");
     add("Access", dctAccess, db);
     add("Link", dctFile, "");
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     const QString chosen = dir.filePath("other.sqlite");
     host.fileAnswers = {chosen, std::nullopt};
     click(f.selectButton());
@@ -388,7 +388,7 @@ TEST_F(DBConnectionsDialog, SelectChoosesFilesThroughTheHost) {
 
 TEST_F(DBConnectionsDialog, CreateMakesAnEmptySqliteDatabase) {
     add("Database1", dctAccess, "");
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     const QString file = dir.filePath("new.db");
     {
         QFile old(file);
@@ -414,7 +414,7 @@ TEST_F(DBConnectionsDialog, CreateMakesAnEmptySqliteDatabase) {
 
 TEST_F(DBConnectionsDialog, CreateWritesADataLinkFileAndOpensIt) {
     add("Database1", dctFile, "");
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     const QString file = dir.filePath("shop.udl");
     host.fileAnswers = {file};
     click(f.createButton());
@@ -445,7 +445,7 @@ TEST_F(DBConnectionsDialog, CreateWritesADataLinkFileAndOpensIt) {
 
 TEST_F(DBConnectionsDialog, SelectOfAConnectionStringOpensDataLinkProperties) {
     add("Pg", dctString, "Provider=PostgreSQL;Data Source=db.local;Initial Catalog=shop");
-    DBConnectionsForm f(list, context);
+    DBConnectionsForm f(list, context, sink);
     QString started;
     QTimer::singleShot(0, [&] {
         auto* link = dynamic_cast<DataLinkPropertiesForm*>(QApplication::activeModalWidget());

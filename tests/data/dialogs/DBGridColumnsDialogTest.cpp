@@ -48,8 +48,9 @@ class GridColumns : public test::WithGuiApp, public ::testing::Test {
                                "INSERT INTO people VALUES (1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome')"});
         setup.reset();
         connections.push_back(std::make_unique<DBConnection>(
-            test::connectionData("Shop", "Provider=SQLite;Data Source=" + file)));
+            test::connectionData("Shop", "Provider=SQLite;Data Source=" + file), sink));
         ASSERT_TRUE(connections[0]->DoOpen(kSilent));
+        dataContext.messages = &sink;
         dataContext.findConnection = [this](const QString& name) {
             return GetDBConnectionFromName(connections, name);
         };
@@ -63,6 +64,7 @@ class GridColumns : public test::WithGuiApp, public ::testing::Test {
             return GridDatasetLookup{nullptr, path == "Label1"};
         };
         context.changed = [this] { ++changes; };
+        context.messages = &sink;
         block.DataSetName = "People";
     }
 

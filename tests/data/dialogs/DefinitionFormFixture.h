@@ -28,6 +28,7 @@ class DefinitionForm : public WithGuiApp, public ::testing::Test {
         addConnection("Shop", "Provider=SQLite;Data Source=" + path, true);
         addConnection("Closed", "Provider=SQLite;Data Source=" + path, false);
         addConnection("Broken", "Provider=SQLite;Data Source=" + dir.filePath("missing/folder/x.db"), false);
+        context.messages = &sink;
         context.findConnection = [this](const QString& name) {
             return data::GetDBConnectionFromName(connections, name);
         };
@@ -45,7 +46,8 @@ class DefinitionForm : public WithGuiApp, public ::testing::Test {
     }
 
     void addConnection(const QString& name, const QString& connectionString, bool open) {
-        connections.push_back(std::make_unique<data::DBConnection>(connectionData(name, connectionString)));
+        connections.push_back(
+            std::make_unique<data::DBConnection>(connectionData(name, connectionString), sink));
         if (open) {
             ASSERT_TRUE(connections.back()->DoOpen(data::kSilent));
         }

@@ -23,7 +23,7 @@ class FieldFormatsDialog : public test::DefinitionForm {
 TEST_F(FieldFormatsDialog, EntriesAndEditors) {
     DatasetObject& orders = table("DBTable1", "orders");
     orders.fieldFormats() = {{"amount", "0.00"}};
-    FieldFormatsForm f(orders.object());
+    FieldFormatsForm f(orders.object(), sink);
     EXPECT_EQ(f.windowTitle(), "Field Formats");
     EXPECT_EQ(f.list()->columnWidth(0), 150);
     EXPECT_EQ(f.list()->columnWidth(1), 300);
@@ -58,7 +58,7 @@ TEST_F(FieldFormatsDialog, OpenDatasetOffersItsFieldsDeleteAndClear) {
     ASSERT_TRUE(DoActive(orders, true, kRaise));
     orders.fieldFormats() = {{"amount", "0.00"}, {"id", "#"}};
     {
-        FieldFormatsForm f(orders.object());
+        FieldFormatsForm f(orders.object(), sink);
         EXPECT_EQ(f.fieldNameBox()->count(), 3);
         EXPECT_EQ(f.fieldNameBox()->itemText(2), "amount");
         f.list()->setCurrentItem(f.list()->topLevelItem(0));
@@ -69,7 +69,7 @@ TEST_F(FieldFormatsDialog, OpenDatasetOffersItsFieldsDeleteAndClear) {
         click(f.cancelButton());
         EXPECT_EQ(orders.fieldFormats().size(), 2u);
     }
-    FieldFormatsForm f(orders.object());
+    FieldFormatsForm f(orders.object(), sink);
     sink.answers = {MessageAnswer::No, MessageAnswer::Yes};
     click(f.clearButton());
     EXPECT_EQ(f.formats().size(), 2u);
@@ -81,7 +81,7 @@ TEST_F(FieldFormatsDialog, OpenDatasetOffersItsFieldsDeleteAndClear) {
 }
 
 TEST_F(FieldFormatsDialog, OnlyDatasetKinds) {
-    EXPECT_FALSE(EditFieldFormats(plain("Edit1", otEdit), nullptr));
+    EXPECT_FALSE(EditFieldFormats(plain("Edit1", otEdit), sink, nullptr));
 }
 
 } // namespace

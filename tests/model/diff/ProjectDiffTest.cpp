@@ -19,12 +19,7 @@ QStringList lines(const diff::ProjectVersion& a, const diff::ProjectVersion& b) 
     return result;
 }
 
-class ProjectDiffTest : public ::testing::Test {
-  protected:
-    void TearDown() override { ResetProject(false, false); }
-};
-
-TEST_F(ProjectDiffTest, EachKindOfChangeByPath) {
+TEST(ProjectDiffTest, EachKindOfChangeByPath) {
     struct Case {
         const char* name;
         Edit edit;
@@ -139,7 +134,7 @@ TEST_F(ProjectDiffTest, EachKindOfChangeByPath) {
     }
 }
 
-TEST_F(ProjectDiffTest, ChangesComeInTreeOrder) {
+TEST(ProjectDiffTest, ChangesComeInTreeOrder) {
     const diff::ProjectVersion base = draftVersion();
     const diff::ProjectVersion changed = draftVersion({[](Draft& d) {
         d.object(QStringLiteral("Form2"), QStringLiteral("Note1")).Top = 5;
@@ -160,7 +155,7 @@ TEST_F(ProjectDiffTest, ChangesComeInTreeOrder) {
 }
 
 // Streams laid out differently are compared by what they hold.
-TEST_F(ProjectDiffTest, FormsWithOtherBytesButTheSameContentAreTheSame) {
+TEST(ProjectDiffTest, FormsWithOtherBytesButTheSameContentAreTheSame) {
     const diff::ProjectVersion base = draftVersion();
     diff::ProjectVersion relaid = base;
     relaid.forms[0].stream.append('\0');

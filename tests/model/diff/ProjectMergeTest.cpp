@@ -76,12 +76,7 @@ struct MergeCase {
     Edit theirs;
 };
 
-class ProjectMergeTest : public ::testing::Test {
-  protected:
-    void TearDown() override { ResetProject(false, false); }
-};
-
-TEST_F(ProjectMergeTest, CleanMergesEqualBothChangesMadeByHand) {
+TEST(ProjectMergeTest, CleanMergesEqualBothChangesMadeByHand) {
     const MergeCase cases[] = {
         {"objects added to different forms",
          [](Draft& d) { d.add(panel1(d), otEdit, QStringLiteral("Edit2")); },
@@ -133,7 +128,7 @@ TEST_F(ProjectMergeTest, CleanMergesEqualBothChangesMadeByHand) {
 }
 
 // A form only one side changed is taken as its stream, not rebuilt.
-TEST_F(ProjectMergeTest, FormsOneSideChangedAreTakenWhole) {
+TEST(ProjectMergeTest, FormsOneSideChangedAreTakenWhole) {
     const diff::ProjectVersion base = draftVersion();
     const diff::ProjectVersion ours = draftVersion({[](Draft& d) { edit1(d).Left = 20; }});
     const diff::ProjectVersion theirs = draftVersion({[](Draft& d) { d.form(kForm2).Settings.Width = 300; }});
@@ -145,7 +140,7 @@ TEST_F(ProjectMergeTest, FormsOneSideChangedAreTakenWhole) {
     EXPECT_EQ(result.forms[1].index, 1u);
 }
 
-TEST_F(ProjectMergeTest, ConflictsKeepOursAndAreListedByPath) {
+TEST(ProjectMergeTest, ConflictsKeepOursAndAreListedByPath) {
     struct Case {
         const char* name;
         Edit setup;
@@ -213,7 +208,7 @@ TEST_F(ProjectMergeTest, ConflictsKeepOursAndAreListedByPath) {
     }
 }
 
-TEST_F(ProjectMergeTest, EveryConflictIsListedAndTheRestStillCombines) {
+TEST(ProjectMergeTest, EveryConflictIsListedAndTheRestStillCombines) {
     const Edit ours = [](Draft& d) {
         d.setText(edit1(d), QStringLiteral("Text"), QStringLiteral("A"));
         edit1(d).Left = 20;

@@ -74,7 +74,8 @@ TEST(ContainerBlocks, NonDefaultValuesRoundTripAndReadExactlyWhatWasWritten) {
 
         // A reader stops at the block's end even when more data follows.
         auto back = CreateObjectBlock(kind);
-        StreamReader r(first + trailer);
+        StderrMessageSink err;
+        StreamReader r(first + trailer, err);
         ASSERT_TRUE(ReadObjectBlock(r, *back));
         EXPECT_EQ(r.pos(), first.size());
     }
@@ -130,7 +131,8 @@ TEST(ContainerBlocks, GoldenBytesOfTheBoxesAndTheSplitter) {
 TEST(ContainerBlocks, VersionZeroNotebookLoadsWithoutTabPlacement) {
     const QByteArray data = test::bytes({0, 0, 0, 0}) + notebookTail();
     TabNotebookBlock book;
-    StreamReader r(data);
+    StderrMessageSink err;
+    StreamReader r(data, err);
     ASSERT_TRUE(ReadObjectBlock(r, book));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(book.TabPosition, TabNotebookBlock::tpTop);

@@ -1,13 +1,16 @@
-#include "model/Stream.h"
 #include "model/BlockCodec.h"
-#include "objects/Drawing.h"
 #include "model/KindTable.h"
+#include "model/Messages.h"
 #include "model/ObjectRecord.h"
+#include "model/Stream.h"
+#include "objects/Drawing.h"
 #include "objects/QtMapping.h"
 #include "objects/containers/BoxWidgets.h"
 #include "objects/containers/PanelWidget.h"
 #include "objects/containers/TabNotebookWidget.h"
 
+#include "support/GuiApp.h"
+#include "support/TestSupport.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QPainter>
@@ -17,7 +20,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cmath>
-#include "support/GuiApp.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,6 @@ using namespace dovetrel;
 using dovetrel::test::guiApp;
 
 namespace {
-
 
 class RecordingForm final : public FormContext {
   public:
@@ -37,6 +38,7 @@ class RecordingForm final : public FormContext {
         events.emplace_back(object.ObjectName, event);
     }
     void menuItemClicked(const TMenuItemData&) override {}
+    MessageSink& messages() override { return test::stderrMessages(); }
     int count(const QString& name, ObjectEvent event) const {
         return int(std::count(events.begin(), events.end(), std::make_pair(name, event)));
     }
@@ -92,7 +94,6 @@ constexpr QRgb kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
 
 class ContainerWidgets : private test::WithGuiApp, public ::testing::Test {
   protected:
-
     // Creates the controls of the tree as a form load does, on a shown window.
     QWidget* load(TAuObjectPtr root) {
         m_root = std::move(root);
@@ -461,10 +462,11 @@ TAuObjectPtr notebookWithSheets(const QStringList& captions, int activePage) {
 
 // Writes the tree and reads it back, as a saved form comes back.
 TAuObjectPtr throughStream(TAuObject& object) {
-    StreamWriter w;
+    StderrMessageSink err;
+    StreamWriter w(err);
     EXPECT_TRUE(WriteAuObject(w, object));
     const QByteArray data = w.takeData();
-    StreamReader r(data);
+    StreamReader r(data, err);
     auto copy = NewAuObject();
     EXPECT_TRUE(ReadAuObject(r, *copy));
     return copy;
@@ -494,7 +496,8 @@ TEST_F(ContainerWidgets, NotebookTabSettingsCameWithVersionOne) {
     stored.TabPosition = TabNotebookBlock::tpBottom;
     stored.TabWidth = 80;
     stored.TabHeight = 30;
-    StreamWriter w;
+    StderrMessageSink err;
+    StreamWriter w(err);
     ASSERT_TRUE(WriteObjectBlock(w, stored));
     const QByteArray v1 = w.takeData();
     // Version 0 has no tab position, width and height (1 + 4 + 4 bytes).
@@ -504,7 +507,7 @@ TEST_F(ContainerWidgets, NotebookTabSettingsCameWithVersionOne) {
     for (const QByteArray& data : {v1, v0}) {
         auto book = notebookWithSheets({"One"}, 0);
         book->Block = CreateObjectBlock(otTabNotebook);
-        StreamReader r(data);
+        StreamReader r(data, err);
         ASSERT_TRUE(ReadObjectBlock(r, *book->Block));
         load(std::move(book));
         QTabWidget* pages = controlAs<TAuTabNotebook>(*m_root).pageControl();

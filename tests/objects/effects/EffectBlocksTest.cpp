@@ -103,7 +103,8 @@ TEST(EffectBlocks, TheSecondFadeOutStepIsTheOneKept) {
     const QByteArray stored = test::bytes({0, 0, 0, 0, 40, 0, 0, 0, 1, 60, 0, 0, 0, 0, 5, 0, 0, 0, //
                                            7, 0, 0, 0, 25, 0, 0, 0, 9, 0,  0, 0});
     FadeParamBlock fade;
-    StreamReader r(stored);
+    StderrMessageSink err;
+    StreamReader r(stored, err);
     ASSERT_TRUE(ReadSubBlock(r, fade));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(fade.NormalAlpha, 40);
@@ -150,7 +151,7 @@ TEST(EffectBlocks, BlockVersions) {
         SCOPED_TRACE(test::hex(c.data).toStdString());
         test::RecordingSink sink;
         auto block = makeEffectBlock(c.kind);
-        StreamReader r(c.data);
+        StreamReader r(c.data, sink);
         EXPECT_EQ(ReadObjectBlock(r, *block), c.loads);
         if (c.loads)
             EXPECT_TRUE(sink.messages.isEmpty());
@@ -169,7 +170,8 @@ TEST(EffectBlocks, VersionZeroTextsLoadWithoutAnimation) {
     label.FadeParam.NormalAlpha = 45;
     const QByteArray label1 = test::blockBytes(label);
     LabelBlock label0;
-    StreamReader r(le32(0) + label1.mid(4 + kAnimBytes));
+    StderrMessageSink err;
+    StreamReader r(le32(0) + label1.mid(4 + kAnimBytes), err);
     ASSERT_TRUE(ReadObjectBlock(r, label0));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(label0.Anim, TextAnimationBlock{});
@@ -183,7 +185,7 @@ TEST(EffectBlocks, VersionZeroTextsLoadWithoutAnimation) {
     text.RowPitch = 6;
     const QByteArray text1 = test::blockBytes(text);
     TextBlock text0;
-    StreamReader r0(le32(0) + text1.mid(4 + kAnimBytes));
+    StreamReader r0(le32(0) + text1.mid(4 + kAnimBytes), err);
     ASSERT_TRUE(ReadObjectBlock(r0, text0));
     EXPECT_TRUE(r0.atEnd());
     EXPECT_EQ(text0.Anim, TextAnimationBlock{});

@@ -133,7 +133,8 @@ TEST(InputBlocks, NonDefaultValuesRoundTripAndReadExactlyWhatWasWritten) {
 
         // A reader stops at the block's end even when more data follows.
         auto back = CreateObjectBlock(kind);
-        StreamReader r(first + trailer);
+        StderrMessageSink err;
+        StreamReader r(first + trailer, err);
         ASSERT_TRUE(ReadObjectBlock(r, *back));
         EXPECT_EQ(r.pos(), first.size());
     }
@@ -164,7 +165,8 @@ TEST(InputBlocks, GoldenBytesOfAnEdit) {
     EXPECT_EQ(test::hex(test::blockBytes(edit)), test::hex(expected));
 
     EditBlock back;
-    StreamReader r(expected);
+    StderrMessageSink err;
+    StreamReader r(expected, err);
     ASSERT_TRUE(ReadObjectBlock(r, back));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(back.PasswordChar, u'*');
@@ -232,7 +234,8 @@ TEST(InputBlocks, GoldenBytesOfAListViewWithColumnsAndNestedItems) {
 
     ListViewBlock back;
     back.Items = {item(QStringLiteral("old"), QStringLiteral("Old")), TListViewItem{}};
-    StreamReader r(expected);
+    StderrMessageSink err;
+    StreamReader r(expected, err);
     ASSERT_TRUE(ReadObjectBlock(r, back));
     EXPECT_TRUE(r.atEnd());
     ASSERT_EQ(back.Columns.size(), 1u);
@@ -266,7 +269,8 @@ TEST(InputBlocks, TreeNodesAndTheirListItemsReadBackUnchanged) {
 
     TreeViewBlock back;
     back.Nodes = {TreeNodeData{}, TreeNodeData{}, TreeNodeData{}};
-    StreamReader r(bytes);
+    StderrMessageSink err;
+    StreamReader r(bytes, err);
     ASSERT_TRUE(ReadObjectBlock(r, back));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(back.Nodes, tree.Nodes);
@@ -307,7 +311,8 @@ TEST(InputBlocks, CutBlocksAreReportedByTheInnermostRoutine) {
     const QByteArray viewBytes = test::blockBytes(view);
     const qsizetype columns = 4 + 4 + defaultFont().size() + 1 + 4 + 4 + 4 + 1 + 1;
     const qsizetype column = test::subBlockBytes(view.Columns[0]).size();
-    StreamWriter firstItem;
+    StderrMessageSink err;
+    StreamWriter firstItem(err);
     ASSERT_TRUE(WriteRecord(firstItem, view.Items[0]));
     const qsizetype secondItem = columns + 4 + 2 * column + 4 + firstItem.data().size();
 

@@ -6,6 +6,7 @@
 #include "objects/inputs/ListViewBlock.h"
 #include "objects/inputs/TreeViewBlock.h"
 #include "support/GuiApp.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -35,6 +36,7 @@ class RecordingForm final : public FormContext {
         events << object.ObjectName + u':' + QLatin1String(kNames[int(event)]);
     }
     void menuItemClicked(const TMenuItemData&) override {}
+    MessageSink& messages() override { return test::stderrMessages(); }
 
     int count(const QString& event) const { return int(events.count(event)); }
 };

@@ -77,7 +77,7 @@ TEST_F(InputWidgets, TreeViewWritesTheChosenNodeAndShowsTheBlocksSelection) {
 class InputWidgetsInAForm : public ::testing::Test {
   protected:
     test::RuntimeFixture fixture;
-    test::RecordingSink sink;
+    test::RecordingSink& sink = fixture.sink;
 };
 
 TEST_F(InputWidgetsInAForm, TreeDrivesTheListAndTheListLeadsBackToTheTree) {
@@ -97,14 +97,15 @@ TEST_F(InputWidgetsInAForm, TreeDrivesTheListAndTheListLeadsBackToTheTree) {
     auto& list = static_cast<ListViewBlock&>(*listObject->Block);
     list.Columns.resize(2);
     list.ViewStyle = ListViewBlock::vsReport;
-    test::addProjectForm(QStringLiteral("Browse"), model);
+    test::addProjectForm(fixture.project, QStringLiteral("Browse"), model);
 
-    TAutoRunForm form;
-    ASSERT_TRUE(LoadFormData(*project().Forms[0], form, false));
+    TAutoRunForm form(fixture.run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], form, false));
     form.show();
-    auto& listView = dynamic_cast<AuListView&>(*controlOf(*form.findObject(QStringLiteral("List"))));
+    auto& listView =
+        dynamic_cast<AuListView&>(*controlOf(*form.session().findObject(QStringLiteral("List"))));
     QTreeWidget* treeWidget =
-        dynamic_cast<AuTreeView&>(*controlOf(*form.findObject(QStringLiteral("Tree")))).tree();
+        dynamic_cast<AuTreeView&>(*controlOf(*form.session().findObject(QStringLiteral("Tree")))).tree();
     ASSERT_TRUE(QTest::qWaitFor([&] { return listView.viewStyle() == ListViewBlock::vsReport; }));
     QTableView* report = listView.reportView();
     const auto clickRow = [&](int row) {

@@ -67,7 +67,8 @@ TEST(MediaBlocks, GoldenBytesOfAMediaPlayer) {
     EXPECT_EQ(test::hex(test::blockBytes(player)), test::hex(expected));
 
     MediaPlayerBlock back;
-    StreamReader r(expected);
+    StderrMessageSink err;
+    StreamReader r(expected, err);
     ASSERT_TRUE(ReadObjectBlock(r, back));
     EXPECT_TRUE(r.atEnd());
     EXPECT_TRUE(back.Active);
@@ -89,7 +90,8 @@ TEST(MediaBlocks, GoldenBytesOfTheFlashPlayerAndPdfReader) {
         1, 0, 0, 0, 'm', 0   // FMovieFile
     });
     FlashPlayerBlock player;
-    StreamReader r(flash);
+    StderrMessageSink err;
+    StreamReader r(flash, err);
     ASSERT_TRUE(ReadObjectBlock(r, player));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(player.Color, 0x332211);

@@ -114,7 +114,7 @@ TEST(PictureBlocks, BlockVersions) {
         SCOPED_TRACE(test::hex(c.data).toStdString());
         test::RecordingSink sink;
         auto block = makePictureBlock(c.kind);
-        StreamReader r(c.data);
+        StreamReader r(c.data, sink);
         EXPECT_EQ(ReadObjectBlock(r, *block), c.loads);
         if (c.loads)
             EXPECT_TRUE(sink.messages.isEmpty());
@@ -128,7 +128,7 @@ TEST(PictureBlocks, VersionZeroImageLoadsWithoutProportional) {
     const QByteArray stored = test::bytes({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0});
     test::RecordingSink sink;
     ImageBlock image;
-    StreamReader r(stored);
+    StreamReader r(stored, sink);
     ASSERT_TRUE(ReadObjectBlock(r, image));
     EXPECT_TRUE(r.atEnd());
     EXPECT_FALSE(image.Proportional);
@@ -150,7 +150,8 @@ TEST(PictureBlocks, VersionZeroMultilineTextLoadsWithoutAnimation) {
     MultilineTextBlock read;
     read.AnimActive = true; // whatever the object held stays: nothing is read over it
     read.AnimDelay = 77;
-    StreamReader r(v0);
+    StderrMessageSink err;
+    StreamReader r(v0, err);
     ASSERT_TRUE(ReadObjectBlock(r, read));
     EXPECT_TRUE(r.atEnd());
     EXPECT_TRUE(read.AnimActive);

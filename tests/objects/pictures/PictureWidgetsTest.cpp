@@ -1,5 +1,6 @@
 #include "model/BlockCodec.h"
 #include "model/KindTable.h"
+#include "model/Messages.h"
 #include "objects/ObjectControl.h"
 #include "objects/PictureGraphic.h"
 #include "objects/QtMapping.h"
@@ -13,6 +14,8 @@
 
 #include "support/BlockFixtures.h"
 
+#include "support/GuiApp.h"
+#include "support/TestSupport.h"
 #include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
@@ -20,7 +23,6 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
-#include "support/GuiApp.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -30,7 +32,6 @@ using dovetrel::test::guiApp;
 
 namespace {
 
-
 class RecordingForm final : public FormContext {
   public:
     explicit RecordingForm(bool designing = false) : m_designing(designing) {}
@@ -39,6 +40,7 @@ class RecordingForm final : public FormContext {
         events.push_back({&object, event});
     }
     void menuItemClicked(const TMenuItemData&) override {}
+    MessageSink& messages() override { return test::stderrMessages(); }
     std::vector<std::pair<TAuObject*, ObjectEvent>> events;
 
   private:
@@ -345,7 +347,8 @@ TEST_F(PictureWidgets, GifImageReadBackAnimatesOnTheForm) {
     ImageBlock stored;
     stored.Picture = {"TGIFImage", gifBytes(8, 8, {1, 2})};
     const QByteArray bytes = test::blockBytes(stored);
-    StreamReader reader(bytes);
+    StderrMessageSink err;
+    StreamReader reader(bytes, err);
     ASSERT_TRUE(ReadObjectBlock(reader, add<ImageBlock>(otImage, 8, 8)));
     auto* image = static_cast<TImageEx*>(create());
     ASSERT_TRUE(image->graphic().isAnimated());

@@ -138,7 +138,8 @@ TEST(ShapeBlocks, ABalloonReadsCaptionAfterFontAndBodyColourLast) {
                             }) +
                             kDefaultFadeParam;
     BalloonBlock balloon;
-    StreamReader r(data);
+    StderrMessageSink err;
+    StreamReader r(data, err);
     ASSERT_TRUE(ReadObjectBlock(r, balloon));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(balloon.Caption, QStringLiteral("hi"));
@@ -156,7 +157,8 @@ TEST(ShapeBlocks, AVersionZeroShapeLoadsWithoutTheAnimationFields) {
     body[16] = 19; // FShape FivePointStar, after Color, FGradient, FGradientColor and FRound
     const QByteArray data = test::bytes({0, 0, 0, 0}) + body;
     ShapeBlock shape;
-    StreamReader r(data);
+    StderrMessageSink err;
+    StreamReader r(data, err);
     ASSERT_TRUE(ReadObjectBlock(r, shape));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(shape.FShape, ShapeFigure::FivePointStar);
