@@ -2,6 +2,7 @@
 
 #include "app/BuildCommand.h"
 #include "app/CommandOutput.h"
+#include "app/GitCommands.h"
 #include "app/RunCommands.h"
 #include "model/FileIo.h"
 #include "model/Messages.h"
@@ -195,6 +196,15 @@ QString helpText() {
         "  convert IN OUT      load IN and save it as OUT, the formats chosen by extension:\n"
         "                      .qmkprj to .json and back, or .qmkprj to .qmkprj (saved in the\n"
         "                      current file format)\n"
+        "  convert FILE -      write the JSON form of FILE to stdout (git's textconv driver)\n"
+        "  diff A B            list the changes from project A to project B by path: forms,\n"
+        "                      objects, fields, connections (exit status 0 same, 1 different,\n"
+        "                      2 trouble)\n"
+        "  merge BASE OURS THEIRS -o OUT\n"
+        "                      merge the changes of OURS and THEIRS since BASE into OUT; a\n"
+        "                      conflict keeps OURS and is listed on stderr (exit status 1)\n"
+        "  git-setup           register the diff and merge drivers for *.qmkprj in the current\n"
+        "                      git repository\n"
         "  build FILE.qmkprj [-o OUTPUT]\n"
         "                      build the stand-alone application (beside the project unless -o\n"
         "                      names it) and print its path\n"
@@ -224,6 +234,7 @@ std::optional<int> runCommand(const QStringList& arguments, MessageSink& message
         return 0;
     }
     if (command == QStringLiteral("--version")) return printVersion();
+    if (const std::optional<int> code = runGitCommand(command, rest, messages)) return code;
     if (command == QStringLiteral("new")) return newProject(rest, messages);
     if (command == QStringLiteral("info")) return projectInfo(rest, messages);
     if (command == QStringLiteral("convert")) return convert(rest, messages);

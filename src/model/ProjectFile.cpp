@@ -176,14 +176,24 @@ bool SaveProjectToFile(TAutoRunProject& p, const QString& target, const QString&
     return true;
 }
 
-bool LoadProjectFile(TAutoRunProject& project, const QString& file, MessageSink& messages, bool readIndexes) {
-    ResetProject(project, false, false, messages);
-    QByteArray data;
+bool ReadProjectFileBytes(const QString& file, QByteArray& data, MessageSink& messages) {
     int error = 0;
-    if (!fileio::readAll(file, data, error)) {
-        ShowFileError(messages, 105, file, error);
-        return false;
-    }
+    if (fileio::readAll(file, data, error)) return true;
+    ShowFileError(messages, 105, file, error);
+    return false;
+}
+
+bool LoadProjectFile(TAutoRunProject& project, const QString& file, MessageSink& messages, bool readIndexes) {
+    QByteArray data;
+    if (ReadProjectFileBytes(file, data, messages))
+        return LoadProjectFromBytes(project, data, file, messages, readIndexes);
+    ResetProject(project, false, false, messages);
+    return false;
+}
+
+bool LoadProjectFromBytes(TAutoRunProject& project, const QByteArray& data, const QString& file,
+                          MessageSink& messages, bool readIndexes) {
+    ResetProject(project, false, false, messages);
     StreamReader s(data, messages);
     try {
         if (s.remaining() < 4 || s.readI32() != kProjectFileMagic) {
@@ -274,6 +284,20 @@ bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes
             ShowFileError(messages, 102, file, error);
         return false;
     }
+    return true;
+}
+
+bool ReadFormBytesIn(const TFormData& form, const QByteArray& data, const QString& file,
+                     QByteArrayView& bytes, MessageSink& messages) {
+    if (form.FormInfoData) {
+        bytes = *form.FormInfoData;
+        return true;
+    }
+    if (form.Position < 0 || form.Length < 0 || form.Length > data.size() - form.Position) {
+        ShowFileError(messages, 102, file, ENODATA);
+        return false;
+    }
+    bytes = QByteArrayView(data).sliced(form.Position, form.Length);
     return true;
 }
 

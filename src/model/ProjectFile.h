@@ -46,6 +46,14 @@ bool SaveProjectToFile(TAutoRunProject& project, const QString& target, const QS
 // (designer and tools); run-time roles skip them.
 bool LoadProjectFile(TAutoRunProject& project, const QString& file, MessageSink& messages,
                      bool readIndexes = true);
+// LoadProjectFile in two steps, for a reader that also wants the file's
+// bytes: the file read whole as LoadProjectFile reads it, then the project
+// replaced by the one in `data` (that content of `file`, which names it in
+// messages). The forms' positions are offsets into `data`, where
+// ReadFormBytesIn finds their streams without reading the file again.
+bool ReadProjectFileBytes(const QString& file, QByteArray& data, MessageSink& messages);
+bool LoadProjectFromBytes(TAutoRunProject& project, const QByteArray& data, const QString& file,
+                          MessageSink& messages, bool readIndexes = true);
 
 bool AppendProjectToExecutable(TAutoRunProject& project, const QString& executable, const QString& sourceFile,
                                MessageSink& messages, OpenRetry retry = kAppendRetry);
@@ -58,6 +66,12 @@ bool LoadAttachedProject(TAutoRunProject& project, const QString& executable, Me
 // alone; without retries (the designer) the box names file error 102.
 bool ReadFormBytes(const TFormData& form, const QString& file, QByteArray& bytes, MessageSink& messages,
                    OpenRetry retry = {0, 0});
+// ReadFormBytes for the bytes LoadProjectFromBytes took the record from:
+// `bytes` views the stream where it lies, in `data` or the form's copy, and
+// holds while that does; a range outside `data` is reported as a file that
+// ends too early.
+bool ReadFormBytesIn(const TFormData& form, const QByteArray& data, const QString& file,
+                     QByteArrayView& bytes, MessageSink& messages);
 // Reads and decodes one form stream from `file` at the record's position.
 bool ReadFormFromFile(const TFormData& form, const QString& file, TFormModel& out, MessageSink& messages,
                       OpenRetry retry = {0, 0});

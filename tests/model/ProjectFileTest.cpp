@@ -110,6 +110,52 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackAndSavesIdentically) {
     EXPECT_EQ(form.Settings.StatusPanels[0].Text, QStringLiteral("Ready"));
 }
 
+// A reader holding the file's bytes finds each form where reading the file
+// would, and refuses a range past them as reading the file refuses it.
+TEST_F(ProjectFileTest, ProjectFromBytesFindsFormsWhereTheFileHasThem) {
+    buildSampleProject(project, messages);
+    ASSERT_TRUE(SaveProjectToFile(project, path("a.qmkprj"), QString(), messages));
+    QByteArray data;
+    ASSERT_TRUE(ReadProjectFileBytes(path("a.qmkprj"), data, messages));
+    EXPECT_EQ(data, readFile(path("a.qmkprj")));
+    TAutoRunProject fromBytes;
+    ASSERT_TRUE(LoadProjectFromBytes(fromBytes, data, path("a.qmkprj"), messages));
+    ASSERT_TRUE(LoadProjectFile(project, path("a.qmkprj"), messages));
+    ASSERT_EQ(fromBytes.Forms.size(), project.Forms.size());
+    for (size_t i = 0; i < project.Forms.size(); ++i) {
+        EXPECT_EQ(fromBytes.Forms[i]->Position, project.Forms[i]->Position);
+        QByteArray fromFile;
+        ASSERT_TRUE(ReadFormBytes(*project.Forms[i], path("a.qmkprj"), fromFile, messages));
+        QByteArrayView inData;
+        ASSERT_TRUE(ReadFormBytesIn(*fromBytes.Forms[i], data, path("a.qmkprj"), inData, messages));
+        EXPECT_EQ(inData, QByteArrayView(fromFile)) << i;
+    }
+
+    const int32_t size = int32_t(data.size());
+    const struct {
+        int32_t position;
+        int32_t length;
+    } ranges[] = {{size - 4, 5}, {size + 1, 0}, {-1, 4}, {8, -1}, {8, INT32_MAX}};
+    TFormData& form = *fromBytes.Forms[1];
+    for (const auto& r : ranges) {
+        form.Position = r.position;
+        form.Length = r.length;
+        RecordingSink fromFile;
+        QByteArray ignored;
+        EXPECT_FALSE(ReadFormBytes(form, path("a.qmkprj"), ignored, fromFile));
+        RecordingSink inData;
+        QByteArrayView none;
+        EXPECT_FALSE(ReadFormBytesIn(form, data, path("a.qmkprj"), none, inData));
+        EXPECT_EQ(inData.messages, fromFile.messages) << r.position << " " << r.length;
+        EXPECT_EQ(inData.messages.size(), 1);
+    }
+    // A form's copy in memory is its stream, wherever its range points.
+    form.FormInfoData = QByteArray("held");
+    QByteArrayView held;
+    ASSERT_TRUE(ReadFormBytesIn(form, data, path("a.qmkprj"), held, messages));
+    EXPECT_EQ(held, QByteArrayView("held"));
+}
+
 TEST_F(ProjectFileTest, HeaderTitleAndType) {
     const struct {
         int length;
