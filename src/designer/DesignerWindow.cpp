@@ -1,0 +1,664 @@
+#include "designer/DesignerWindow.h"
+
+#include "actions/FormCommands.h"
+#include "build/BuildProgressWindow.h"
+#include "build/Compile.h"
+#include "designer/DesignSurface.h"
+#include "designer/FormSnapshot.h"
+#include "designer/NewProjectDialog.h"
+#include "designer/PaletteTable.h"
+#include "designer/ProjectTree.h"
+#include "model/Messages.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectOps.h"
+#include "model/RoleState.h"
+#include "runtime/AutoRunForm.h"
+#include "runtime/DesignerBeacon.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace dovetrel {
+
+namespace {
+
+const QString kFilter = QStringLiteral("Dovetrel Projects (*.qmkprj)");
+
+// The build of the designer: the working form is stored first and the
+// changed state is the window's.
+class DesignerBuildHost final : public ProgressWindowBuildHost {
+  public:
+    DesignerBuildHost(std::function<bool()> store, bool& changed)
+        : m_store(std::move(store)), m_changed(changed) {}
+    bool storeWorkingForm() override { return m_store(); }
+    bool projectChanged() const override { return m_changed; }
+    void setProjectChanged(bool changed) override { m_changed = changed; }
+
+  private:
+    std::function<bool()> m_store;
+    bool& m_changed;
+};
+
+QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key, QObject* receiver,
+                    const std::function<void()>& slot) {
+    QAction* action = menu->addAction(caption);
+    if (!key.isEmpty()) action->setShortcut(key);
+    QObject::connect(action, &QAction::triggered, receiver, slot);
+    return action;
+}
+
+} // namespace
+
+DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFile)
+    : m_messages(messages), m_settingsFile(settingsFile), m_host(messages),
+      m_run(m_project, m_host, messages) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Dovetrel"));
+    m_settings.load(settingsFile);
+    fileDialog = [this](bool save, const QString& folder, const QString& name) {
+        const QString start = QDir(folder).filePath(name);
+        return save ? QFileDialog::getSaveFileName(this, QString(), start, kFilter)
+                    : QFileDialog::getOpenFileName(this, QString(), start, kFilter);
+    };
+    projectTypeDialog = [this] { return NewProjectDialog::ask(this); };
+
+    // The working form is a real window that is never shown on the screen:
+    // its controls are live and the surface paints them.
+    m_working = std::make_unique<TAutoRunForm>(m_run);
+    m_working->setAttribute(Qt::WA_DontShowOnScreen);
+    m_working->show();
+
+    m_tree = new ProjectTree(this);
+    m_designArea = new QScrollArea(this);
+    m_designArea->setObjectName(QStringLiteral("ScrollBox6"));
+    m_designArea->setAlignment(Qt::AlignCenter);
+    m_surface = new DesignSurface(*m_working);
+    m_surface->paletteKind = [this] { return paletteKind(); };
+    m_designArea->setWidget(m_surface);
+    auto* split = new QSplitter(this);
+    split->addWidget(m_tree);
+    split->addWidget(m_designArea);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 900});
+    setCentralWidget(split);
+    m_status = new QLabel(this);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(m_status, 1);
+
+    buildMenus();
+    buildPalette();
+    applySurfaceSettings();
+    m_undo.setUndoLimit(0);
+
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &DesignerWindow::onTreeSelection);
+    connect(m_surface, &DesignSurface::selectionChanged, this, &DesignerWindow::onSurfaceSelection);
+    connect(m_surface, &DesignSurface::editStarting, this, &DesignerWindow::surfaceEditStarting);
+    connect(m_surface, &DesignSurface::edited, this, &DesignerWindow::surfaceEdited);
+    connect(m_surface, &DesignSurface::objectAdded, this, [this] { setPaletteKind(std::nullopt); });
+
+    m_beacon = new DesignerBeacon(this, this);
+    m_beacon->listen();
+
+    newProject(atNormal);
+}
+
+DesignerWindow::~DesignerWindow() {
+    // The steps hold the working form; they go first.
+    m_undo.clear();
+}
+
+void DesignerWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* newAction = addCommand(file, QStringLiteral("New Project"), {}, this, [this] {
+        if (!askToSave()) return;
+        if (const std::optional<TApplicationType> type = projectTypeDialog()) newProject(*type);
+    });
+    QAction* openAction =
+        addCommand(file, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+            if (!askToSave()) return;
+            const QString chosen = fileDialog(false, startFolder(), QString());
+            if (chosen.isEmpty()) return;
+            if (!QFileInfo::exists(chosen)) {
+                showMessage(m_messages, QStringLiteral("Open"), QStringLiteral("File can not be found."),
+                            MessageIcon::Information);
+                return;
+            }
+            openProject(chosen);
+        });
+    m_reopen = file->addMenu(QStringLiteral("Reopen"));
+    connect(file, &QMenu::aboutToShow, this, &DesignerWindow::fillReopenMenu);
+    QAction* saveAction = addCommand(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
+                                     [this] { saveProject(); });
+    addCommand(file, QStringLiteral("Save As..."), {}, this, [this] {
+        const QString chosen = fileDialog(true, startFolder(), QFileInfo(m_file).fileName());
+        if (!chosen.isEmpty()) saveProjectAs(chosen);
+    });
+    QAction* buildAction = addCommand(file, QStringLiteral("Build"), {}, this, [this] { build(); });
+    QAction* runAction = addCommand(file, QStringLiteral("Run..."), {}, this, [this] { run(); });
+    file->addSeparator();
+    addCommand(file, QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), this,
+               [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction* undo = m_undo.createUndoAction(this, QStringLiteral("Undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = m_undo.createRedoAction(this, QStringLiteral("Redo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    QAction* del = addCommand(edit, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), this,
+                              [this] { m_surface->deleteSelection(); });
+    connect(edit, &QMenu::aboutToShow, this, [this, del] { del->setEnabled(m_surface->selectedObject()); });
+
+    QMenu* form = menuBar()->addMenu(QStringLiteral("F&orm"));
+    QAction* addFormAction =
+        addCommand(form, QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
+                   [this] { addForm(); });
+    QAction* duplicate =
+        addCommand(form, QStringLiteral("Duplicate Form"), {}, this, [this] { duplicateForm(); });
+    QAction* remove = addCommand(form, QStringLiteral("Delete Form"), {}, this, [this] { deleteForm(); });
+    QAction* preview =
+        addCommand(form, QStringLiteral("Preview Form..."), {}, this, [this] { previewForm(); });
+    QAction* up = addCommand(form, QStringLiteral("Move Up"), {}, this, [this] { moveForm(-1); });
+    QAction* down = addCommand(form, QStringLiteral("Move Down"), {}, this, [this] { moveForm(1); });
+    connect(form, &QMenu::aboutToShow, this, [this, duplicate, remove, preview, up, down] {
+        const bool below = m_tree->selectedForm() >= 0;
+        const bool formNode = below && !m_tree->selectedObject();
+        for (QAction* a : {duplicate, remove, preview})
+            a->setEnabled(below);
+        up->setEnabled(formNode);
+        down->setEnabled(formNode);
+    });
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    m_displayGrid = addCommand(tools, QStringLiteral("Display Grid"), {}, this, [this] {
+        m_settings.displayGrid = m_displayGrid->isChecked();
+        m_settings.save(m_settingsFile);
+        applySurfaceSettings();
+    });
+    m_displayGrid->setCheckable(true);
+    m_snapToGrid = addCommand(tools, QStringLiteral("Snap to Grid"), {}, this, [this] {
+        m_settings.snapToGrid = m_snapToGrid->isChecked();
+        m_settings.save(m_settingsFile);
+        applySurfaceSettings();
+    });
+    m_snapToGrid->setCheckable(true);
+    tools->addSeparator();
+    addCommand(tools, QStringLiteral("Grid Size..."), {}, this, [this] { editGridSize(); });
+    addCommand(tools, QStringLiteral("Background Color..."), {}, this, [this] { editBackground(); });
+
+    QToolBar* commands = addToolBar(QStringLiteral("Commands"));
+    commands->setObjectName(QStringLiteral("ToolBar1"));
+    QStyle* style = QApplication::style();
+    const std::pair<QAction*, QStyle::StandardPixmap> buttons[] = {
+        {newAction, QStyle::SP_FileIcon},
+        {openAction, QStyle::SP_DialogOpenButton},
+        {saveAction, QStyle::SP_DialogSaveButton},
+        {buildAction, QStyle::SP_DriveHDIcon},
+        {runAction, QStyle::SP_MediaPlay},
+        {addFormAction, QStyle::SP_FileDialogNewFolder},
+        {preview, QStyle::SP_FileDialogContentsView}};
+    for (const auto& [action, icon] : buttons) {
+        action->setIcon(style->standardIcon(icon));
+        commands->addAction(action);
+        if (action == runAction) commands->addSeparator();
+    }
+    newAction->setToolTip(QStringLiteral("New Project"));
+    openAction->setToolTip(QStringLiteral("Open"));
+    addFormAction->setToolTip(QStringLiteral("Add Form"));
+    preview->setToolTip(QStringLiteral("Preview Form"));
+}
+
+void DesignerWindow::buildPalette() {
+    QToolBar* bar = addToolBar(QStringLiteral("Objects"));
+    bar->setObjectName(QStringLiteral("ToolBar2"));
+    m_palette = new QActionGroup(this);
+    m_palette->setExclusive(true);
+    m_selectTool = bar->addAction(QApplication::style()->standardIcon(QStyle::SP_ArrowUp), QString());
+    m_selectTool->setToolTip(QStringLiteral("Select"));
+    m_selectTool->setCheckable(true);
+    m_selectTool->setChecked(true);
+    m_palette->addAction(m_selectTool);
+    for (const PaletteEntry& entry : paletteTable().entries()) {
+        QAction* action = bar->addAction(kindIcon(entry.kind), QString());
+        action->setToolTip(QString::fromLatin1(entry.hint));
+        action->setCheckable(true);
+        action->setData(int(entry.kind));
+        m_palette->addAction(action);
+    }
+}
+
+void DesignerWindow::applyPalette() {
+    const bool web = m_project.isWeb();
+    for (QAction* action : m_palette->actions()) {
+        if (action == m_selectTool) continue;
+        const PaletteEntry* entry = paletteEntry(TObjectType(action->data().toInt()));
+        action->setVisible(!(web && entry && entry->desktopOnly));
+    }
+    setPaletteKind(std::nullopt);
+}
+
+std::optional<TObjectType> DesignerWindow::paletteKind() const {
+    QAction* checked = m_palette->checkedAction();
+    if (!checked || checked == m_selectTool) return std::nullopt;
+    return TObjectType(checked->data().toInt());
+}
+
+void DesignerWindow::setPaletteKind(std::optional<TObjectType> kind) {
+    QAction* action = kind ? paletteAction(*kind) : m_selectTool;
+    (action ? action : m_selectTool)->setChecked(true);
+}
+
+QAction* DesignerWindow::paletteAction(TObjectType kind) const {
+    for (QAction* action : m_palette->actions())
+        if (action != m_selectTool && action->data().toInt() == int(kind)) return action;
+    return nullptr;
+}
+
+void DesignerWindow::applySurfaceSettings() {
+    m_displayGrid->setChecked(m_settings.displayGrid);
+    m_snapToGrid->setChecked(m_settings.snapToGrid);
+    m_surface->grid = Grid{m_settings.gridX, m_settings.gridY};
+    m_surface->snap = m_settings.snapToGrid;
+    m_surface->showGrid = m_settings.displayGrid;
+    QPalette area = m_designArea->palette();
+    area.setColor(QPalette::Window, m_settings.background);
+    m_designArea->setPalette(area);
+    m_designArea->setBackgroundRole(QPalette::Window);
+    m_surface->refresh();
+}
+
+void DesignerWindow::editGridSize() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Grid Size"));
+    auto* x = new QSpinBox(&dialog);
+    auto* y = new QSpinBox(&dialog);
+    for (QSpinBox* box : {x, y})
+        box->setRange(2, 99);
+    x->setValue(m_settings.gridX);
+    y->setValue(m_settings.gridY);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QFormLayout(&dialog);
+    layout->addRow(QStringLiteral("Grid Size X:"), x);
+    layout->addRow(QStringLiteral("Grid Size Y:"), y);
+    layout->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (x->value() == m_settings.gridX && y->value() == m_settings.gridY) return;
+    m_settings.gridX = x->value();
+    m_settings.gridY = y->value();
+    m_settings.save(m_settingsFile);
+    applySurfaceSettings();
+}
+
+void DesignerWindow::editBackground() {
+    const QColor chosen = QColorDialog::getColor(m_settings.background, this);
+    if (!chosen.isValid()) return;
+    m_settings.background = chosen;
+    m_settings.save(m_settingsFile);
+    applySurfaceSettings();
+}
+
+QString DesignerWindow::startFolder() const {
+    if (!m_file.isEmpty()) return QFileInfo(m_file).absolutePath();
+    const QString projects = roleState().PersonalFolder + QStringLiteral("/Dovetrel Projects");
+    return QFileInfo(projects).isDir() ? projects : QString();
+}
+
+void DesignerWindow::fillReopenMenu() {
+    m_reopen->clear();
+    for (int i = 0; i < kRecentCount; ++i) {
+        const RecentProject entry = m_settings.recent[size_t(i)];
+        if (entry.ProjectFileName.isEmpty() || !QFileInfo::exists(entry.ProjectFileName)) continue;
+        const QString title = entry.ProjectName.isEmpty() ? QStringLiteral("[Untitled]") : entry.ProjectName;
+        QAction* action =
+            m_reopen->addAction(QStringLiteral("%1 [%2] %3").arg(i).arg(title, entry.ProjectFileName));
+        connect(action, &QAction::triggered, this, [this, file = entry.ProjectFileName] {
+            if (QFileInfo::exists(file) && askToSave()) openProject(file);
+        });
+    }
+    if (m_reopen->isEmpty()) m_reopen->addAction(QStringLiteral("(Empty)"))->setEnabled(false);
+}
+
+bool DesignerWindow::projectEditChanged() const {
+    if (m_projectChanged || m_formChanged) return true;
+    return std::any_of(m_project.Forms.begin(), m_project.Forms.end(),
+                       [](const auto& f) { return f->FormInfoData.has_value(); });
+}
+
+void DesignerWindow::setFormChanged() {
+    m_formChanged = true;
+    m_fresh = false;
+    m_working->session().DataChanged = true;
+    refreshTree();
+}
+
+void DesignerWindow::setProjectChanged() {
+    m_projectChanged = true;
+    m_fresh = false;
+    refreshTree();
+}
+
+void DesignerWindow::refreshStatus() {
+    m_status->setText(m_file.isEmpty() ? QString() : QDir::toNativeSeparators(m_file));
+}
+
+void DesignerWindow::refreshTree() {
+    const int form = m_tree->selectedForm();
+    const TAuObject* object = m_tree->selectedObject();
+    m_tree->rebuild(m_project, m_loaded, m_working->rootObject(), m_projectChanged, m_formChanged);
+    const QSignalBlocker quiet(m_tree);
+    if (object)
+        m_tree->selectObject(object);
+    else
+        m_tree->selectForm(form < 0 && m_loaded >= 0 ? m_loaded : form);
+}
+
+bool DesignerWindow::storeWorkingForm() {
+    if (!m_formChanged || m_loaded < 0 || size_t(m_loaded) >= m_project.Forms.size()) return true;
+    if (!m_working->StoreFormData(*m_project.Forms[size_t(m_loaded)])) return false;
+    m_formChanged = false;
+    return true;
+}
+
+void DesignerWindow::showForm(int index) {
+    if (index < 0 || size_t(index) >= m_project.Forms.size()) return;
+    if (index != m_loaded) {
+        if (!storeWorkingForm()) return;
+        LoadFormData(*m_project.Forms[size_t(index)], *m_working, false);
+        m_loaded = index;
+        m_formChanged = false;
+        m_undo.clear();
+    }
+    m_surface->clearSelection();
+    m_surface->refresh();
+    refreshTree();
+}
+
+void DesignerWindow::afterProjectChange() {
+    m_undo.clear();
+    m_loaded = -1;
+    m_formChanged = false;
+    roleState().ProjectFileName = m_file;
+    m_run.projectFile = m_file;
+    // The working form shows its datasets' records, as the application will.
+    m_run.openConnections();
+    applyPalette();
+    refreshStatus();
+    if (!m_project.Forms.empty()) {
+        showForm(0);
+    } else {
+        m_working->InitForm(QString());
+        refreshTree();
+    }
+    m_tree->selectForm(m_project.Forms.empty() ? -1 : 0);
+}
+
+void DesignerWindow::newProject(TApplicationType type) {
+    m_file.clear();
+    ResetProject(m_project, true, type == atWebStandAlone, m_messages);
+    m_projectChanged = true;
+    afterProjectChange();
+    m_fresh = true;
+    roleState().FreshProject = true;
+}
+
+bool DesignerWindow::openProject(const QString& file) {
+    m_file = QFileInfo(file).absoluteFilePath();
+    const bool ok = LoadProjectFile(m_project, m_file, m_messages);
+    if (!ok) {
+        ResetProject(m_project, true, false, m_messages);
+        m_file.clear();
+    }
+    m_projectChanged = false;
+    afterProjectChange();
+    m_fresh = !ok;
+    roleState().FreshProject = !ok;
+    return ok;
+}
+
+bool DesignerWindow::saveProject() {
+    if (m_file.isEmpty()) {
+        const QString chosen = fileDialog(true, startFolder(), QString());
+        return !chosen.isEmpty() && saveProjectAs(chosen);
+    }
+    if (!storeWorkingForm()) return false;
+    // The writer moves the records to their places in the new file even when
+    // writing it fails; a failure puts them back.
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (const auto& form : m_project.Forms)
+        places.emplace_back(form->Position, form->Length);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString source = QFileInfo::exists(m_run.projectFile) ? m_run.projectFile : QString();
+    const bool ok = SaveProjectToFile(m_project, m_file, source, m_messages);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        for (size_t i = 0; i < places.size(); ++i)
+            std::tie(m_project.Forms[i]->Position, m_project.Forms[i]->Length) = places[i];
+        return false;
+    }
+    for (const auto& form : m_project.Forms)
+        form->FormInfoData.reset();
+    m_run.projectFile = m_file;
+    roleState().ProjectFileName = m_file;
+    m_projectChanged = false;
+    m_fresh = false;
+    PutRecentProject(m_settings.recent, m_project.AppTitle, m_file);
+    m_settings.save(m_settingsFile);
+    SaveDefaultFile(m_settingsFile, m_file);
+    refreshStatus();
+    refreshTree();
+    return true;
+}
+
+bool DesignerWindow::saveProjectAs(const QString& file) {
+    const QString previous = m_file;
+    m_file = QFileInfo(file).absoluteFilePath();
+    if (saveProject()) return true;
+    m_file = previous;
+    refreshStatus();
+    return false;
+}
+
+bool DesignerWindow::askToSave() {
+    if (!projectEditChanged() || m_fresh) return true;
+    switch (showMessage(m_messages, QStringLiteral("Confirm"), QStringLiteral("Save changes to project?"),
+                        MessageIcon::Question, MessageButtons::YesNoCancel, MessageAnswer::Yes)) {
+    case MessageAnswer::Yes:
+        return saveProject();
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString DesignerWindow::newFormName() const {
+    for (int n = 1; n <= 10000; ++n) {
+        const QString name = QStringLiteral("Form%1").arg(n);
+        if (findProjectForm(m_project, name) < 0) return name;
+    }
+    return {};
+}
+
+void DesignerWindow::addForm() {
+    const QString name = newFormName();
+    if (name.isEmpty() || !storeWorkingForm()) return;
+    m_working->InitForm(name);
+    auto record = std::make_unique<TFormData>();
+    record->FormName = name;
+    if (!m_working->StoreFormData(*record)) return;
+    m_project.Forms.push_back(std::move(record));
+    m_loaded = int(m_project.Forms.size()) - 1;
+    m_formChanged = false;
+    m_undo.clear();
+    setProjectChanged();
+    m_surface->refresh();
+    m_tree->selectForm(m_loaded);
+}
+
+void DesignerWindow::duplicateForm() {
+    const int source = m_tree->selectedForm();
+    if (source < 0) return;
+    showForm(source);
+    const QString name = newFormName();
+    if (name.isEmpty() || !storeWorkingForm()) return;
+    auto record = std::make_unique<TFormData>();
+    record->FormName = name;
+    if (!m_working->StoreFormData(*record)) return;
+    m_project.Forms.push_back(std::move(record));
+    setProjectChanged();
+    showForm(int(m_project.Forms.size()) - 1);
+    m_tree->selectForm(m_loaded);
+}
+
+void DesignerWindow::deleteForm() {
+    const int index = m_tree->selectedForm();
+    if (index < 0) return;
+    if (showMessage(m_messages, QStringLiteral("Delete form"),
+                    QStringLiteral("Delete current form, continue?"), MessageIcon::Question,
+                    MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+        return;
+    m_project.Forms.erase(m_project.Forms.begin() + index);
+    if (index == m_loaded) {
+        m_loaded = -1;
+        m_formChanged = false;
+        m_undo.clear();
+    } else if (index < m_loaded) {
+        --m_loaded;
+    }
+    setProjectChanged();
+    if (m_loaded < 0 && !m_project.Forms.empty()) showForm(std::min(index, int(m_project.Forms.size()) - 1));
+    if (m_project.Forms.empty()) {
+        m_working->InitForm(QString());
+        m_surface->refresh();
+        refreshTree();
+    }
+    m_tree->selectForm(m_loaded);
+}
+
+void DesignerWindow::moveForm(int delta) {
+    const int index = m_tree->selectedForm();
+    const int other = index + delta;
+    if (index < 0 || m_tree->selectedObject() || other < 0 || size_t(other) >= m_project.Forms.size()) return;
+    std::swap(m_project.Forms[size_t(index)], m_project.Forms[size_t(other)]);
+    if (m_loaded == index)
+        m_loaded = other;
+    else if (m_loaded == other)
+        m_loaded = index;
+    setProjectChanged();
+    m_tree->selectForm(other);
+}
+
+void DesignerWindow::onTreeSelection() {
+    const int form = m_tree->selectedForm();
+    if (form < 0) {
+        m_designArea->setVisible(false);
+        return;
+    }
+    TAuObject* object = m_tree->selectedObject();
+    if (form != m_loaded) showForm(form);
+    m_surface->select(object);
+    m_designArea->setVisible(true);
+}
+
+void DesignerWindow::onSurfaceSelection() {
+    const QSignalBlocker quiet(m_tree);
+    if (TAuObject* object = m_surface->selectedObject())
+        m_tree->selectObject(object);
+    else
+        m_tree->selectForm(m_loaded);
+}
+
+void DesignerWindow::surfaceEditStarting() {
+    m_before = takeSnapshot(*m_working);
+}
+
+void DesignerWindow::surfaceEdited(const QString& what) {
+    QByteArray after = takeSnapshot(*m_working);
+    if (after != m_before)
+        m_undo.push(new FormSnapshotCommand(what, *m_working, std::exchange(m_before, {}), std::move(after),
+                                            [this] { afterUndoStep(); }));
+    setFormChanged();
+}
+
+void DesignerWindow::afterUndoStep() {
+    m_surface->clearSelection();
+    m_surface->refresh();
+    setFormChanged();
+}
+
+void DesignerWindow::previewForm() {
+    if (m_loaded < 0) return;
+    if (m_project.isWeb() &&
+        showMessage(m_messages, QStringLiteral("Preview Form"),
+                    QStringLiteral("The project is for Web Application. Can not preview form as a web page. "
+                                   "Preview form as a Windows form?"),
+                    MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+        return;
+    const QByteArray stream = takeSnapshot(*m_working);
+    // The preview runs its lists on a copy; nothing it does reaches the edited form.
+    auto* preview = new TAutoRunForm(m_run);
+    preview->session().IsPreview = true;
+    roleState().Preview = true;
+    restoreSnapshot(*preview, stream);
+    preview->execModal();
+    roleState().Preview = false;
+    m_run.stop = false;
+    delete preview;
+}
+
+bool DesignerWindow::build() {
+    if (m_file.isEmpty()) {
+        if (showMessage(m_messages, QStringLiteral("Save Project"), QStringLiteral("Save project?"),
+                        MessageIcon::Question, MessageButtons::YesNo,
+                        MessageAnswer::Yes) != MessageAnswer::Yes)
+            return false;
+        const QString chosen = fileDialog(true, startFolder(), QString());
+        if (chosen.isEmpty() || !saveProjectAs(chosen)) return false;
+    }
+    BuildOptions options;
+    options.projectFile = m_file;
+    options.outputFile = GetOutputFileName(m_project, m_file);
+    DesignerBuildHost host([this] { return storeWorkingForm(); }, m_projectChanged);
+    const bool ok = Compile(m_project, options, host, m_messages);
+    refreshTree();
+    return ok;
+}
+
+void DesignerWindow::run() {
+    if (!build()) return;
+    // The application raises this window over the beacon when it ends.
+    QProcess::startDetached(GetOutputFileName(m_project, m_file),
+                            {m_file, QString::number(QCoreApplication::applicationPid())},
+                            QFileInfo(m_file).absolutePath());
+}
+
+void DesignerWindow::closeEvent(QCloseEvent* event) {
+    if (!askToSave()) {
+        event->ignore();
+        return;
+    }
+    m_settings.save(m_settingsFile);
+    event->accept();
+}
+
+} // namespace dovetrel

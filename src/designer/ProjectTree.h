@@ -1,0 +1,42 @@
+// The project tree: the project, its forms in project order and each form's
+// objects. The loaded form shows its live objects; the others show the names
+// their form records keep.
+#pragma once
+
+#include "model/Records.h"
+
+#include <QTreeWidget>
+
+namespace dovetrel {
+
+// "<AppTitle> [Project]", or " [Project (Web)]" for a web project.
+QString projectNodeText(const TAutoRunProject& project);
+// The form's name, with " [Main]" for the first form, or " [SplashScreen]",
+// " [FullScreenBack]" or " [ExitForm]" (the last that applies) for a form the
+// project names so.
+QString formNodeText(const TAutoRunProject& project, int index);
+
+class ProjectTree final : public QTreeWidget {
+    Q_OBJECT
+
+  public:
+    explicit ProjectTree(QWidget* parent = nullptr);
+
+    // Builds the whole tree. `loaded` is the form in the working form, whose
+    // objects are those below `root`.
+    void rebuild(const TAutoRunProject& project, int loaded, TAuObject* root, bool projectChanged,
+                 bool formChanged);
+    // The form of the selected node (its own, or that of the object it
+    // shows); -1 for the project node or no selection.
+    int selectedForm() const;
+    // The object of the selected node, or nullptr.
+    TAuObject* selectedObject() const;
+    // Selects the node of the form, or of the object within the loaded form.
+    void selectForm(int index);
+    void selectObject(const TAuObject* object);
+
+    QTreeWidgetItem* projectItem() const { return topLevelItem(0); }
+    QTreeWidgetItem* formItem(int index) const;
+};
+
+} // namespace dovetrel

@@ -1,0 +1,155 @@
+// The design surface: adding from the palette with the container rules,
+// selecting, moving and sizing with the mouse (snapped) and the keys, and
+// undo and redo back to the identical form stream.
+#include "designer/DesignerFixture.h"
+#include "designer/FormSnapshot.h"
+#include "designer/ProjectTree.h"
+
+#include <QTest>
+
+using namespace dovetrel;
+using namespace dovetrel::test;
+
+namespace {
+
+QRect bounds(const TAuObject& o) {
+    return QRect(o.Left, o.Top, o.Width, o.Height);
+}
+
+} // namespace
+
+using Surface = DesignerFixture;
+
+TEST_F(Surface, PaletteClickAddsANamedSnappedObjectAndReturnsToTheSelectTool) {
+    window->setPaletteKind(otStandardButton);
+    QTest::mouseClick(&surface(), Qt::LeftButton, {}, onSurface({43, 37}));
+    ASSERT_EQ(root().Objects.size(), 1u);
+    const TAuObject& button = *root().Objects[0];
+    EXPECT_EQ(button.ObjectName, "Button1");
+    EXPECT_EQ(bounds(button), QRect(40, 40, 97, 25));
+    EXPECT_TRUE(button.Selected);
+    EXPECT_EQ(window->paletteKind(), std::nullopt);
+    EXPECT_EQ(window->tree().selectedObject(), &button);
+    EXPECT_EQ(window->tree().currentItem()->text(0), "Button1");
+
+    window->setPaletteKind(otStandardButton);
+    QTest::mouseClick(&surface(), Qt::LeftButton, {}, onSurface({200, 100}));
+    ASSERT_EQ(root().Objects.size(), 2u);
+    EXPECT_EQ(root().Objects[1]->ObjectName, "Button2");
+}
+
+TEST_F(Surface, ContainerRulesRefuseWithTheirMessages) {
+    EXPECT_EQ(add(otSplitter, {40, 40}), nullptr);
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_TRUE(
+        sink.messages[0].startsWith("Add Splitter Object: Form or Panel object can not be container"));
+    EXPECT_EQ(add(otRepBand, {40, 40}), nullptr);
+    EXPECT_EQ(sink.messages.value(1),
+              "Add RepBand object: Only the Report object can be container (parent) for "
+              "RepBand object.");
+    EXPECT_EQ(add(otRepLabel, {40, 40}), nullptr);
+    EXPECT_EQ(sink.messages.value(2),
+              "Add RepLabel object: Only the Report, RepBand or RepSubDetail object can be "
+              "container (parent) for RepLabel object.");
+    EXPECT_TRUE(root().Objects.empty());
+
+    TAuObject* group = add(otGroupBox, {16, 16});
+    ASSERT_NE(group, nullptr);
+    TAuObject* splitter = add(otSplitter, {16 + 40, 16 + 40});
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->Parent, group);
+    // A timer goes on the form wherever it is dropped.
+    TAuObject* timer = add(otTimer, {16 + 60, 16 + 60});
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->Parent, &root());
+}
+
+TEST_F(Surface, DraggingSnapsToTheGridAndKeepsOneStepInsideTheParent) {
+    TAuObject* edit = add(otEdit, {80, 80});
+    ASSERT_NE(edit, nullptr);
+    const QPoint start = onSurface({90, 90});
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(&surface(), start + QPoint(5, 0));
+    EXPECT_EQ(edit->Left, 80);
+    QTest::mouseMove(&surface(), start + QPoint(12, 0));
+    EXPECT_EQ(edit->Left, 88);
+    EXPECT_EQ(controlOf(*edit)->widget()->x(), 88);
+    QTest::mouseMove(&surface(), start + QPoint(5000, 0));
+    QTest::mouseRelease(&surface(), Qt::LeftButton, {}, start + QPoint(5000, 0));
+    const int parentWidth = controlOf(root())->widget()->width();
+    EXPECT_EQ(edit->Left, parentWidth - 8);
+    EXPECT_EQ(window->undoStack().count(), 2); // the add and the move
+}
+
+TEST_F(Surface, SizingByAHandleStopsAtOneGridStep) {
+    TAuObject* memo = add(otMemo, {40, 40});
+    ASSERT_NE(memo, nullptr);
+    const QRect before = bounds(*memo);
+    // Handle 5, the bottom-right corner, dragged far up and left.
+    const QPoint corner = onSurface({40 + before.width(), 40 + before.height()});
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(&surface(), corner - QPoint(1000, 1000));
+    QTest::mouseRelease(&surface(), Qt::LeftButton, {}, corner - QPoint(1000, 1000));
+    EXPECT_EQ(bounds(*memo), QRect(40, 40, 8, 8));
+}
+
+TEST_F(Surface, CtrlAndShiftArrowsMoveAndSizeByOnePixel) {
+    TAuObject* box = add(otCheckBox, {40, 40});
+    ASSERT_NE(box, nullptr);
+    const QRect before = bounds(*box);
+    QTest::keyClick(&surface(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&surface(), Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(&surface(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&surface(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(bounds(*box), QRect(41, 41, before.width() - 1, before.height() + 1));
+}
+
+TEST_F(Surface, ClickSelectsTheDeepestObjectAndARectangleOnlyTopLevelOnes) {
+    TAuObject* panel = add(otPanel, {16, 16});
+    ASSERT_NE(panel, nullptr);
+    TAuObject* inner = add(otEdit, {16 + 24, 16 + 24});
+    ASSERT_NE(inner, nullptr);
+    TAuObject* outer = add(otEdit, {400, 16});
+    ASSERT_NE(outer, nullptr);
+    QTest::mouseClick(&surface(), Qt::LeftButton, {}, onSurface({16 + 30, 16 + 30}));
+    EXPECT_TRUE(inner->Selected);
+    EXPECT_FALSE(panel->Selected);
+
+    const QPoint from = onSurface({4, 4});
+    const QPoint to = onSurface({600, 300});
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&surface(), to);
+    QTest::mouseRelease(&surface(), Qt::LeftButton, {}, to);
+    EXPECT_TRUE(panel->Selected);
+    EXPECT_TRUE(outer->Selected);
+    EXPECT_FALSE(inner->Selected);
+}
+
+TEST_F(Surface, UndoAndRedoGiveBackTheIdenticalFormStream) {
+    TAutoRunForm& form = window->workingForm();
+    const QByteArray empty = takeSnapshot(form);
+    ASSERT_NE(add(otStandardButton, {40, 40}), nullptr);
+    const QByteArray oneButton = takeSnapshot(form);
+    QTest::keyClick(&surface(), Qt::Key_Right, Qt::ControlModifier);
+    const QByteArray moved = takeSnapshot(form);
+    QTest::keyClick(&surface(), Qt::Key_Delete);
+    EXPECT_TRUE(root().Objects.empty());
+
+    QUndoStack& undo = window->undoStack();
+    undo.undo();
+    EXPECT_EQ(takeSnapshot(form), moved);
+    ASSERT_EQ(root().Objects.size(), 1u);
+    EXPECT_NE(controlOf(*root().Objects[0]), nullptr);
+    undo.undo();
+    EXPECT_EQ(takeSnapshot(form), oneButton);
+    undo.undo();
+    EXPECT_EQ(takeSnapshot(form), empty);
+    undo.redo();
+    undo.redo();
+    EXPECT_EQ(takeSnapshot(form), moved);
+    EXPECT_EQ(root().Objects[0]->Left, 41);
+
+    // Another project starts with no steps.
+    window->newProject(atNormal);
+    EXPECT_EQ(undo.count(), 0);
+}

@@ -1,0 +1,157 @@
+// The main window's project commands: new, open, save and save as with the
+// save question, the recent list, the form commands and the tree's texts.
+#include "designer/DesignerFixture.h"
+#include "designer/DesignerSettings.h"
+#include "designer/ProjectTree.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+using namespace dovetrel;
+using namespace dovetrel::test;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList formTexts(ProjectTree& tree) {
+    QStringList texts;
+    for (int i = 0; i < tree.projectItem()->childCount(); ++i)
+        texts << tree.projectItem()->child(i)->text(0);
+    return texts;
+}
+
+} // namespace
+
+TEST(RecentProjects, TheEleventhDropsTheOldestAndASavedOneMovesUpWhateverItsCase) {
+    RecentList list;
+    for (int i = 0; i < 11; ++i)
+        PutRecentProject(list, QStringLiteral("P%1").arg(i), QStringLiteral("/p/%1.qmkprj").arg(i));
+    EXPECT_EQ(list[0].ProjectFileName, "/p/10.qmkprj");
+    EXPECT_EQ(list[9].ProjectFileName, "/p/1.qmkprj");
+    PutRecentProject(list, QStringLiteral("Again"), QStringLiteral("/P/5.QMKPRJ"));
+    EXPECT_EQ(list[0].ProjectName, "Again");
+    EXPECT_EQ(list[0].ProjectFileName, "/P/5.QMKPRJ");
+    EXPECT_EQ(list[1].ProjectFileName, "/p/10.qmkprj");
+    EXPECT_EQ(list[5].ProjectFileName, "/p/6.qmkprj");
+    EXPECT_EQ(list[6].ProjectFileName, "/p/4.qmkprj");
+    EXPECT_EQ(list[9].ProjectFileName, "/p/1.qmkprj");
+}
+
+using MainWindow = DesignerFixture;
+
+TEST_F(MainWindow, SaveThenOpenGivesTheSameBytesAndRecordsTheRecentProject) {
+    ASSERT_NE(add(otStandardButton, {40, 40}), nullptr);
+    window->addForm();
+    ASSERT_NE(add(otEdit, {24, 24}), nullptr);
+    const QString first = dir.filePath("first.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(first));
+    EXPECT_FALSE(window->projectEditChanged());
+    EXPECT_EQ(window->projectFile(), QFileInfo(first).absoluteFilePath());
+
+    ASSERT_TRUE(window->openProject(first));
+    ASSERT_EQ(window->project().Forms.size(), 2u);
+    EXPECT_EQ(root().Objects.size(), 1u); // Form1 with its button
+    const QString second = dir.filePath("second.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(second));
+    EXPECT_EQ(fileBytes(second), fileBytes(first));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+
+    const QSettings settings(dir.filePath("quellmaker.ini"), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("RECENT/FILENAME0").toString(), QFileInfo(second).absoluteFilePath());
+    EXPECT_EQ(settings.value("RECENT/FILENAME1").toString(), QFileInfo(first).absoluteFilePath());
+    EXPECT_EQ(settings.value("START/DEFAULTFILE").toString(), QFileInfo(second).absoluteFilePath());
+}
+
+TEST_F(MainWindow, AFailedSaveLeavesTheFileAndTheNameAsTheyWere) {
+    const QString good = dir.filePath("good.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(good));
+    const QByteArray saved = fileBytes(good);
+    ASSERT_NE(add(otStandardButton, {40, 40}), nullptr);
+    EXPECT_FALSE(window->saveProjectAs(dir.filePath("missing/folder/bad.qmkprj")));
+    EXPECT_EQ(window->projectFile(), QFileInfo(good).absoluteFilePath());
+    EXPECT_EQ(fileBytes(good), saved);
+    EXPECT_FALSE(sink.messages.isEmpty());
+    // The form records still read from the good file.
+    ASSERT_TRUE(window->saveProject());
+    TAutoRunProject reread;
+    ASSERT_TRUE(LoadProjectFile(reread, good, sink));
+    EXPECT_EQ(countObjects(reread.Forms[0]->ObjectInfo), 1);
+}
+
+TEST_F(MainWindow, AFreshProjectIsNotQuestionedButAChangedOneIs) {
+    EXPECT_TRUE(window->fresh());
+    EXPECT_TRUE(window->askToSave());
+    EXPECT_TRUE(sink.messages.isEmpty());
+    ASSERT_NE(add(otStandardButton, {40, 40}), nullptr);
+    sink.answers = {MessageAnswer::Cancel, MessageAnswer::No};
+    EXPECT_FALSE(window->askToSave());
+    EXPECT_TRUE(window->askToSave());
+    EXPECT_EQ(sink.messages,
+              QStringList({"Confirm: Save changes to project?", "Confirm: Save changes to project?"}));
+}
+
+TEST_F(MainWindow, AFileThatCannotBeOpenedLeavesAFreshProject) {
+    const QString junk = dir.filePath("junk.qmkprj");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a project");
+    f.close();
+    EXPECT_FALSE(window->openProject(junk));
+    EXPECT_TRUE(window->projectFile().isEmpty());
+    EXPECT_TRUE(window->fresh());
+    EXPECT_EQ(window->project().Forms.size(), 1u);
+    EXPECT_FALSE(sink.messages.isEmpty());
+}
+
+TEST_F(MainWindow, FormCommandsNameMoveAndDeleteForms) {
+    window->addForm();
+    window->addForm();
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]", "Form2", "Form3"}));
+    window->tree().selectForm(1);
+    sink.answers = {MessageAnswer::Yes};
+    window->deleteForm();
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]", "Form3"}));
+    window->addForm();
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]", "Form3", "Form2"}));
+
+    window->tree().selectForm(0);
+    window->moveForm(-1);
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]", "Form3", "Form2"}));
+    window->moveForm(1);
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form3 [Main]", "Form1", "Form2"}));
+    EXPECT_EQ(window->tree().selectedForm(), 1);
+
+    window->project().ExitFormName = "Form2";
+    window->project().SplashScreenName = "Form3";
+    EXPECT_EQ(formNodeText(window->project(), 0), "Form3 [SplashScreen]");
+    EXPECT_EQ(formNodeText(window->project(), 2), "Form2 [ExitForm]");
+    EXPECT_EQ(projectNodeText(window->project()), "Application [Project]");
+    window->newProject(atWebStandAlone);
+    EXPECT_EQ(window->tree().projectItem()->text(0), "Web Application [Project (Web)]");
+}
+
+TEST_F(MainWindow, SwitchingFormsKeepsEachFormsObjects) {
+    ASSERT_NE(add(otStandardButton, {40, 40}), nullptr);
+    window->addForm();
+    EXPECT_TRUE(root().Objects.empty());
+    ASSERT_NE(add(otEdit, {24, 24}), nullptr);
+    ASSERT_NE(add(otMemo, {24, 80}), nullptr);
+    window->tree().selectForm(0);
+    ASSERT_EQ(window->loadedForm(), 0);
+    ASSERT_EQ(root().Objects.size(), 1u);
+    EXPECT_EQ(root().Objects[0]->ObjectName, "Button1");
+    const QTreeWidgetItem* second = window->tree().formItem(1);
+    ASSERT_EQ(second->childCount(), 2);
+    EXPECT_EQ(second->child(1)->text(0), "Memo1");
+    window->duplicateForm();
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]", "Form2", "Form3"}));
+    EXPECT_EQ(window->loadedForm(), 2);
+    EXPECT_EQ(root().Objects.size(), 1u);
+}
