@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace dovetrel {
 
@@ -40,6 +41,24 @@ class DesignSurface final : public QWidget {
     void select(TAuObject* object);
     // The first selected object, children before parents.
     TAuObject* selectedObject() const;
+    // The selected objects that share the first selected object's parent.
+    std::vector<TAuObject*> selectedSiblings() const;
+
+    // The editing commands act on the selected siblings.
+    void copySelection();
+    void cutSelection();
+    // Pastes the objects on the clipboard into the selected container (the
+    // parent of another selected object; the form without a selection),
+    // each paste after one copy 8 pixels further right and down.
+    void paste();
+    // A copy of the selected siblings 8 pixels right of and below them.
+    void duplicateSelection();
+    enum class Align { ToGrid, Left, Center, Right, Top, Middle, Bottom };
+    // Aligns the selected siblings with the first selected object (ToGrid:
+    // each on the nearest grid point).
+    void alignSelection(Align how);
+    void bringToFront();
+    void sendToBack();
 
   signals:
     // An edit is about to change the form, and has changed it.
@@ -60,6 +79,8 @@ class DesignSurface final : public QWidget {
     TAuObject* root() const;
     void applyToSelection(int handle, int dx, int dy, bool limited);
     void showChange(TAuObject& object);
+    void pasteInto(TAuObject& target, const QByteArray& data, QPoint from);
+    void changeOrder(bool front);
     QSize parentSize(const TAuObject& object) const;
 
     TAutoRunForm& m_form;
@@ -71,6 +92,9 @@ class DesignSurface final : public QWidget {
     QPoint m_last;
     QRect m_band;
     bool m_moved = false;
+    // Pastes after one copy cascade from the copied group's top-left corner.
+    int m_pasteOff = 8;
+    QPoint m_pasteFrom;
 };
 
 } // namespace dovetrel

@@ -6,6 +6,7 @@
 #include "designer/DesignSurface.h"
 #include "designer/FormSnapshot.h"
 #include "designer/NewProjectDialog.h"
+#include "designer/ObjectClipboard.h"
 #include "designer/PaletteTable.h"
 #include "designer/ProjectTree.h"
 #include "model/Messages.h"
@@ -17,6 +18,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDialog>
@@ -163,9 +165,35 @@ void DesignerWindow::buildMenus() {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    QAction* del = addCommand(edit, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), this,
-                              [this] { m_surface->deleteSelection(); });
-    connect(edit, &QMenu::aboutToShow, this, [this, del] { del->setEnabled(m_surface->selectedObject()); });
+    m_cut = addCommand(edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this,
+                       [this] { m_surface->cutSelection(); });
+    m_copy = addCommand(edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
+                        [this] { m_surface->copySelection(); });
+    m_paste = addCommand(edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
+                         [this] { m_surface->paste(); });
+    m_duplicate = addCommand(edit, QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D), this,
+                             [this] { m_surface->duplicateSelection(); });
+    m_delete = addCommand(edit, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), this,
+                          [this] { m_surface->deleteSelection(); });
+    QMenu* align = edit->addMenu(QStringLiteral("Align"));
+    using Align = DesignSurface::Align;
+    const std::pair<const char*, Align> aligns[] = {
+        {"Align to Grid", Align::ToGrid}, {"Align Left", Align::Left}, {"Align Center", Align::Center},
+        {"Align Right", Align::Right},    {"Align Top", Align::Top},   {"Align Center", Align::Middle},
+        {"Align Bottom", Align::Bottom}};
+    for (const auto& [caption, how] : aligns) {
+        QAction* action = addCommand(align, QString::fromLatin1(caption), {}, this,
+                                     [this, how = how] { m_surface->alignSelection(how); });
+        if (how == Align::ToGrid)
+            m_alignToGrid = action;
+        else
+            m_align.push_back(action);
+    }
+    m_front =
+        addCommand(edit, QStringLiteral("Bring to Front"), {}, this, [this] { m_surface->bringToFront(); });
+    m_back = addCommand(edit, QStringLiteral("Send to Back"), {}, this, [this] { m_surface->sendToBack(); });
+    connect(edit, &QMenu::aboutToShow, this, &DesignerWindow::updateEditActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &DesignerWindow::updateEditActions);
 
     QMenu* form = menuBar()->addMenu(QStringLiteral("F&orm"));
     QAction* addFormAction =
@@ -578,14 +606,26 @@ void DesignerWindow::onTreeSelection() {
     if (form != m_loaded) showForm(form);
     m_surface->select(object);
     m_designArea->setVisible(true);
+    updateEditActions();
 }
 
 void DesignerWindow::onSurfaceSelection() {
+    updateEditActions();
     const QSignalBlocker quiet(m_tree);
     if (TAuObject* object = m_surface->selectedObject())
         m_tree->selectObject(object);
     else
         m_tree->selectForm(m_loaded);
+}
+
+void DesignerWindow::updateEditActions() {
+    const bool object = m_surface->selectedObject() != nullptr;
+    const bool aligned = m_surface->selectedSiblings().size() > 1;
+    for (QAction* action : {m_cut, m_copy, m_duplicate, m_delete, m_alignToGrid, m_front, m_back})
+        action->setEnabled(object);
+    for (QAction* action : m_align)
+        action->setEnabled(aligned);
+    m_paste->setEnabled(m_loaded >= 0 && !clipboardObjects().isEmpty());
 }
 
 void DesignerWindow::surfaceEditStarting() {

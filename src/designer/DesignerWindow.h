@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QActionGroup;
 class QLabel;
@@ -100,6 +101,7 @@ class DesignerWindow final : public QMainWindow {
     bool storeWorkingForm();
     void onTreeSelection();
     void onSurfaceSelection();
+    void updateEditActions();
     void surfaceEditStarting();
     void surfaceEdited(const QString& what);
     void afterUndoStep();
@@ -126,6 +128,10 @@ class DesignerWindow final : public QMainWindow {
     QAction* m_selectTool = nullptr;
     QAction* m_displayGrid = nullptr;
     QAction* m_snapToGrid = nullptr;
+    QAction *m_cut = nullptr, *m_copy = nullptr, *m_paste = nullptr, *m_duplicate = nullptr,
+            *m_delete = nullptr;
+    QAction *m_alignToGrid = nullptr, *m_front = nullptr, *m_back = nullptr;
+    std::vector<QAction*> m_align; // the six that need two selected siblings
     DesignerBeacon* m_beacon = nullptr;
     QUndoStack m_undo;
     QByteArray m_before; // the working form's stream when an edit started

@@ -49,6 +49,8 @@ TAuObject* deepestAt(TAuObject& object, const QPoint& point, const QWidget* form
     return nullptr;
 }
 
+} // namespace
+
 bool receivesObjects(TObjectType kind) {
     switch (kind) {
     case otPanel:
@@ -63,8 +65,6 @@ bool receivesObjects(TObjectType kind) {
         return false;
     }
 }
-
-} // namespace
 
 TAuObject* topObjectAt(TAuObject& root, const QPoint& point, const QWidget* form) {
     return deepestAt(root, point, form);

@@ -23,6 +23,9 @@ std::array<QRect, 8> handleRects(const QRect& rect);
 // 1 to 8 for a handle of a selected object, 0 for its body, -1 for a miss.
 int hitTest(const TAuObject& object, const QRect& rect, const QPoint& point);
 
+// Kinds that hold the objects added or pasted onto them.
+bool receivesObjects(TObjectType kind);
+
 // The deepest object whose control contains the point, children before
 // their parent and the last child first; nullptr for the form itself.
 TAuObject* topObjectAt(TAuObject& root, const QPoint& point, const QWidget* form);

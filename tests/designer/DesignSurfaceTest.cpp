@@ -153,3 +153,74 @@ TEST_F(Surface, UndoAndRedoGiveBackTheIdenticalFormStream) {
     window->newProject(atNormal);
     EXPECT_EQ(undo.count(), 0);
 }
+
+TEST_F(Surface, PastesAfterOneCopyCascadeByEightAndTakeFreeNames) {
+    TAuObject* button = add(otStandardButton, {40, 48});
+    ASSERT_NE(button, nullptr);
+    surface().copySelection();
+    TAuObject* group = add(otGroupBox, {200, 200});
+    ASSERT_NE(group, nullptr);
+    surface().paste();
+    surface().paste();
+    ASSERT_EQ(group->Objects.size(), 2u);
+    // The copied group's corner lands 8, then 16 pixels into the target.
+    EXPECT_EQ(QPoint(group->Objects[0]->Left, group->Objects[0]->Top), QPoint(8, 8));
+    EXPECT_EQ(QPoint(group->Objects[1]->Left, group->Objects[1]->Top), QPoint(16, 16));
+    EXPECT_EQ(group->Objects[0]->ObjectName, "Button1");
+    EXPECT_EQ(group->Objects[1]->ObjectName, "Button2");
+    EXPECT_TRUE(group->Objects[1]->Selected);
+    EXPECT_FALSE(group->Objects[0]->Selected);
+    EXPECT_NE(controlOf(*group->Objects[1]), nullptr);
+
+    // Onto the form, where Button1 exists, the pasted one is renamed.
+    surface().clearSelection();
+    surface().paste();
+    ASSERT_EQ(root().Objects.size(), 3u);
+    EXPECT_EQ(root().Objects[2]->ObjectName, "Button2");
+    EXPECT_EQ(QPoint(root().Objects[2]->Left, root().Objects[2]->Top), QPoint(24, 24));
+}
+
+TEST_F(Surface, DuplicateLandsBesideTheOriginalAndUndoTakesItAway) {
+    TAuObject* edit = add(otEdit, {40, 40});
+    ASSERT_NE(edit, nullptr);
+    surface().duplicateSelection();
+    ASSERT_EQ(root().Objects.size(), 2u);
+    const TAuObject& copy = *root().Objects[1];
+    EXPECT_EQ(copy.ObjectName, "Edit2");
+    EXPECT_EQ(QRect(copy.Left, copy.Top, copy.Width, copy.Height), QRect(48, 48, edit->Width, edit->Height));
+    window->undoStack().undo();
+    EXPECT_EQ(root().Objects.size(), 1u);
+}
+
+TEST_F(Surface, AlignsTheSelectedSiblingsWithTheFirstSelected) {
+    TAuObject* a = add(otEdit, {40, 40});
+    TAuObject* b = add(otMemo, {200, 120});
+    ASSERT_TRUE(a && b);
+    b->Selected = true;
+    a->Selected = true; // the first selected is the last child: b
+    ASSERT_EQ(surface().selectedObject(), b);
+    surface().alignSelection(DesignSurface::Align::Left);
+    EXPECT_EQ(a->Left, 200);
+    surface().alignSelection(DesignSurface::Align::Bottom);
+    EXPECT_EQ(a->Top + a->Height, b->Top + b->Height);
+    surface().alignSelection(DesignSurface::Align::Center);
+    EXPECT_EQ(a->Left, b->Left + b->Width / 2 - a->Width / 2);
+    a->Left = 13;
+    a->Top = 21;
+    surface().select(a);
+    surface().alignSelection(DesignSurface::Align::ToGrid);
+    EXPECT_EQ(QPoint(a->Left, a->Top), QPoint(16, 24));
+}
+
+TEST_F(Surface, BringToFrontAndSendToBackChangeTheChildOrder) {
+    TAuObject* a = add(otPanel, {16, 16});
+    surface().clearSelection();
+    TAuObject* b = add(otEdit, {400, 16});
+    ASSERT_TRUE(a && b);
+    surface().select(a);
+    surface().bringToFront();
+    EXPECT_EQ(root().Objects.back().get(), a);
+    surface().sendToBack();
+    EXPECT_EQ(root().Objects.front().get(), a);
+    EXPECT_EQ(window->undoStack().count(), 4);
+}

@@ -155,3 +155,17 @@ TEST_F(MainWindow, SwitchingFormsKeepsEachFormsObjects) {
     EXPECT_EQ(window->loadedForm(), 2);
     EXPECT_EQ(root().Objects.size(), 1u);
 }
+
+TEST_F(MainWindow, ObjectsCopiedOnOneFormPasteOntoAnother) {
+    TAuObject* edit = add(otEdit, {40, 40});
+    ASSERT_NE(edit, nullptr);
+    edit->Hint = "who to find";
+    surface().copySelection();
+    window->addForm();
+    ASSERT_TRUE(root().Objects.empty());
+    surface().paste();
+    ASSERT_EQ(root().Objects.size(), 1u);
+    EXPECT_EQ(root().Objects[0]->ObjectName, "Edit1");
+    EXPECT_EQ(root().Objects[0]->Hint, "who to find");
+    EXPECT_EQ(window->tree().formItem(1)->child(0)->text(0), "Edit1");
+}
