@@ -242,6 +242,14 @@ void DesignSurface::mousePressEvent(QMouseEvent* event) {
         m_mode = Mode::Idle;
         return;
     }
+    if (event->button() == Qt::RightButton) {
+        // The pop-up menu follows and takes the release: only select.
+        TAuObject* hit = topObjectAt(*r, at, &m_form);
+        if (hit && !hit->Selected) select(hit);
+        m_mode = Mode::Idle;
+        emit selectionChanged();
+        return;
+    }
     m_mode = Mode::Rectangle;
     m_moved = false;
     m_pressed = m_last = at;

@@ -192,6 +192,16 @@ void DesignerWindow::buildMenus() {
     m_front =
         addCommand(edit, QStringLiteral("Bring to Front"), {}, this, [this] { m_surface->bringToFront(); });
     m_back = addCommand(edit, QStringLiteral("Send to Back"), {}, this, [this] { m_surface->sendToBack(); });
+    // The surface's pop-up menu holds the same commands with the same enabling.
+    m_surface->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto separator = [this] {
+        auto* line = new QAction(m_surface);
+        line->setSeparator(true);
+        return line;
+    };
+    m_surface->addActions({m_cut, m_copy, m_paste, m_duplicate, m_delete, separator()});
+    m_surface->addActions(align->actions());
+    m_surface->addActions({separator(), m_front, m_back});
     connect(edit, &QMenu::aboutToShow, this, &DesignerWindow::updateEditActions);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &DesignerWindow::updateEditActions);
 

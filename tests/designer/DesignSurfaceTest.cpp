@@ -5,6 +5,8 @@
 #include "designer/FormSnapshot.h"
 #include "designer/ProjectTree.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace dovetrel;
@@ -223,4 +225,23 @@ TEST_F(Surface, BringToFrontAndSendToBackChangeTheChildOrder) {
     surface().sendToBack();
     EXPECT_EQ(root().Objects.front().get(), a);
     EXPECT_EQ(window->undoStack().count(), 4);
+}
+
+TEST_F(Surface, ARightClickSelectsAndThePopUpMenuOffersTheEditCommands) {
+    QGuiApplication::clipboard()->clear();
+    TAuObject* edit = add(otEdit, {40, 40});
+    ASSERT_NE(edit, nullptr);
+    surface().clearSelection();
+    QTest::mouseClick(&surface(), Qt::RightButton, {}, onSurface({45, 45}));
+    EXPECT_TRUE(edit->Selected);
+    QStringList captions;
+    for (const QAction* action : surface().actions())
+        if (!action->isSeparator()) captions << action->text() + (action->isEnabled() ? "" : " (off)");
+    EXPECT_EQ(captions,
+              QStringList({"Cut", "Copy", "Paste (off)", "Duplicate", "Delete", "Align to Grid",
+                           "Align Left (off)", "Align Center (off)", "Align Right (off)", "Align Top (off)",
+                           "Align Center (off)", "Align Bottom (off)", "Bring to Front", "Send to Back"}));
+    // A move afterwards drags nothing: the menu took the release.
+    QTest::mouseMove(&surface(), onSurface({145, 145}));
+    EXPECT_EQ(edit->Left, 40);
 }
