@@ -9,10 +9,12 @@
 #include "designer/ObjectClipboard.h"
 #include "designer/PaletteTable.h"
 #include "designer/ProjectTree.h"
+#include "model/FileIo.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
+#include "model/json/ProjectJson.h"
 #include "runtime/AutoRunForm.h"
 #include "runtime/DesignerBeacon.h"
 
@@ -40,7 +42,11 @@ namespace dovetrel {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Dovetrel Projects (*.qmkprj)");
+const QString kFilter = QStringLiteral("Dovetrel Projects (*.qmkprj);;Dovetrel Projects as JSON (*.json)");
+
+bool isJsonFile(const QString& file) {
+    return QFileInfo(file).suffix().compare(QStringLiteral("json"), Qt::CaseInsensitive) == 0;
+}
 
 // The build of the designer: the working form is stored first and the
 // changed state is the window's.
@@ -377,9 +383,7 @@ void DesignerWindow::fillReopenMenu() {
 }
 
 bool DesignerWindow::projectEditChanged() const {
-    if (m_projectChanged || m_formChanged) return true;
-    return std::any_of(m_project.Forms.begin(), m_project.Forms.end(),
-                       [](const auto& f) { return f->FormInfoData.has_value(); });
+    return m_projectChanged || m_formChanged || !m_unsaved.empty();
 }
 
 void DesignerWindow::setFormChanged() {
@@ -402,7 +406,9 @@ void DesignerWindow::refreshStatus() {
 void DesignerWindow::refreshTree() {
     const int form = m_tree->selectedForm();
     const TAuObject* object = m_tree->selectedObject();
-    m_tree->rebuild(m_project, m_loaded, m_working->rootObject(), m_projectChanged, m_formChanged);
+    std::set<const TFormData*> changed = m_unsaved;
+    if (m_formChanged && m_loaded >= 0) changed.insert(m_project.Forms[size_t(m_loaded)].get());
+    m_tree->rebuild(m_project, m_loaded, m_working->rootObject(), m_projectChanged, changed);
     const QSignalBlocker quiet(m_tree);
     if (object)
         m_tree->selectObject(object);
@@ -412,7 +418,9 @@ void DesignerWindow::refreshTree() {
 
 bool DesignerWindow::storeWorkingForm() {
     if (!m_formChanged || m_loaded < 0 || size_t(m_loaded) >= m_project.Forms.size()) return true;
-    if (!m_working->StoreFormData(*m_project.Forms[size_t(m_loaded)])) return false;
+    TFormData& record = *m_project.Forms[size_t(m_loaded)];
+    if (!m_working->StoreFormData(record)) return false;
+    m_unsaved.insert(&record);
     m_formChanged = false;
     return true;
 }
@@ -435,6 +443,7 @@ void DesignerWindow::afterProjectChange() {
     m_undo.clear();
     m_loaded = -1;
     m_formChanged = false;
+    m_unsaved.clear();
     roleState().ProjectFileName = m_file;
     m_run.projectFile = m_file;
     // The working form shows its datasets' records, as the application will.
@@ -461,7 +470,18 @@ void DesignerWindow::newProject(TApplicationType type) {
 
 bool DesignerWindow::openProject(const QString& file) {
     m_file = QFileInfo(file).absoluteFilePath();
-    const bool ok = LoadProjectFile(m_project, m_file, m_messages);
+    bool ok = false;
+    if (isJsonFile(m_file)) {
+        QByteArray json;
+        QString error;
+        int code = 0;
+        if (!fileio::readAll(m_file, json, code))
+            ShowFileError(m_messages, 105, m_file, code);
+        else if (!(ok = ProjectFromJson(m_project, json, error)))
+            ShowErrorBox(m_messages, m_file + QStringLiteral(": ") + error);
+    } else {
+        ok = LoadProjectFile(m_project, m_file, m_messages);
+    }
     if (!ok) {
         ResetProject(m_project, true, false, m_messages);
         m_file.clear();
@@ -479,23 +499,11 @@ bool DesignerWindow::saveProject() {
         return !chosen.isEmpty() && saveProjectAs(chosen);
     }
     if (!storeWorkingForm()) return false;
-    // The writer moves the records to their places in the new file even when
-    // writing it fails; a failure puts them back.
-    std::vector<std::pair<int32_t, int32_t>> places;
-    for (const auto& form : m_project.Forms)
-        places.emplace_back(form->Position, form->Length);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString source = QFileInfo::exists(m_run.projectFile) ? m_run.projectFile : QString();
-    const bool ok = SaveProjectToFile(m_project, m_file, source, m_messages);
+    const bool ok = isJsonFile(m_file) ? writeProjectJson() : writeProject();
     QApplication::restoreOverrideCursor();
-    if (!ok) {
-        for (size_t i = 0; i < places.size(); ++i)
-            std::tie(m_project.Forms[i]->Position, m_project.Forms[i]->Length) = places[i];
-        return false;
-    }
-    for (const auto& form : m_project.Forms)
-        form->FormInfoData.reset();
-    m_run.projectFile = m_file;
+    if (!ok) return false;
+    m_unsaved.clear();
     roleState().ProjectFileName = m_file;
     m_projectChanged = false;
     m_fresh = false;
@@ -504,6 +512,37 @@ bool DesignerWindow::saveProject() {
     SaveDefaultFile(m_settingsFile, m_file);
     refreshStatus();
     refreshTree();
+    return true;
+}
+
+bool DesignerWindow::writeProjectJson() {
+    // The forms not held in memory stay where they were read from.
+    QByteArray json;
+    int error = 0;
+    if (!ProjectToJson(m_project, m_run.projectFile, json, m_messages)) return false;
+    if (fileio::writeAtomically(m_file, json, error)) return true;
+    ShowFileError(m_messages, 104, m_file, error);
+    return false;
+}
+
+bool DesignerWindow::writeProject() {
+    // The writer moves the records to their places in the new file even when
+    // writing it fails; a failure puts them back.
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (const auto& form : m_project.Forms)
+        places.emplace_back(form->Position, form->Length);
+    const QString source = QFileInfo::exists(m_run.projectFile) && !isJsonFile(m_run.projectFile)
+                               ? m_run.projectFile
+                               : QString();
+    if (!SaveProjectToFile(m_project, m_file, source, m_messages)) {
+        for (size_t i = 0; i < places.size(); ++i)
+            std::tie(m_project.Forms[i]->Position, m_project.Forms[i]->Length) = places[i];
+        return false;
+    }
+    // The file now holds every form at its new place.
+    for (const auto& form : m_project.Forms)
+        form->FormInfoData.reset();
+    m_run.projectFile = m_file;
     return true;
 }
 
@@ -544,6 +583,7 @@ void DesignerWindow::addForm() {
     auto record = std::make_unique<TFormData>();
     record->FormName = name;
     if (!m_working->StoreFormData(*record)) return;
+    m_unsaved.insert(record.get());
     m_project.Forms.push_back(std::move(record));
     m_loaded = int(m_project.Forms.size()) - 1;
     m_formChanged = false;
@@ -562,6 +602,7 @@ void DesignerWindow::duplicateForm() {
     auto record = std::make_unique<TFormData>();
     record->FormName = name;
     if (!m_working->StoreFormData(*record)) return;
+    m_unsaved.insert(record.get());
     m_project.Forms.push_back(std::move(record));
     setProjectChanged();
     showForm(int(m_project.Forms.size()) - 1);
@@ -575,6 +616,7 @@ void DesignerWindow::deleteForm() {
                     QStringLiteral("Delete current form, continue?"), MessageIcon::Question,
                     MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
         return;
+    m_unsaved.erase(m_project.Forms[size_t(index)].get());
     m_project.Forms.erase(m_project.Forms.begin() + index);
     if (index == m_loaded) {
         m_loaded = -1;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QActionGroup;
@@ -45,12 +46,14 @@ class DesignerWindow final : public QMainWindow {
 
     // New with the type given; no question asked.
     void newProject(TApplicationType type);
-    // Opens the file; a file that cannot be read leaves a fresh desktop
-    // project and the reader's message.
+    // Opens the file (a project file, or its JSON form when the name ends in
+    // ".json"); a file that cannot be read leaves a fresh desktop project and
+    // the reader's message.
     bool openProject(const QString& file);
     // Save: to the project's file, or Save As without one.
     bool saveProject();
-    // Saves under a new name; a failure keeps the old one.
+    // Saves under a new name (the JSON form for a name ending in ".json");
+    // a failure keeps the old one.
     bool saveProjectAs(const QString& file);
     // "Save changes to project?": false when the user cancels or saving fails.
     bool askToSave();
@@ -111,6 +114,8 @@ class DesignerWindow final : public QMainWindow {
     void applySurfaceSettings();
     QString newFormName() const;
     QString startFolder() const;
+    bool writeProject();
+    bool writeProjectJson();
 
     MessageSink& m_messages;
     QString m_settingsFile;
@@ -140,6 +145,8 @@ class DesignerWindow final : public QMainWindow {
     bool m_formChanged = false;
     bool m_projectChanged = false;
     bool m_fresh = false;
+    // Form records holding changes that no saved file has yet.
+    std::set<const TFormData*> m_unsaved;
 };
 
 } // namespace dovetrel

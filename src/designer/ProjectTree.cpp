@@ -65,7 +65,7 @@ ProjectTree::ProjectTree(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void ProjectTree::rebuild(const TAutoRunProject& project, int loaded, TAuObject* root, bool projectChanged,
-                          bool formChanged) {
+                          const std::set<const TFormData*>& changedForms) {
     const QSignalBlocker quiet(this);
     clear();
     QStyle* style = QApplication::style();
@@ -76,7 +76,7 @@ void ProjectTree::rebuild(const TAutoRunProject& project, int loaded, TAuObject*
         const TFormData& record = *project.Forms[size_t(i)];
         auto* item = new QTreeWidgetItem(top, {formNodeText(project, i)});
         item->setData(0, kFormRole, i);
-        const bool changed = record.FormInfoData.has_value() || (i == loaded && formChanged);
+        const bool changed = changedForms.count(&record) > 0;
         item->setIcon(0,
                       style->standardIcon(changed ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon));
         if (i == loaded && root)

@@ -6,6 +6,7 @@
 #include "model/Records.h"
 
 #include <QTreeWidget>
+#include <set>
 
 namespace dovetrel {
 
@@ -23,9 +24,10 @@ class ProjectTree final : public QTreeWidget {
     explicit ProjectTree(QWidget* parent = nullptr);
 
     // Builds the whole tree. `loaded` is the form in the working form, whose
-    // objects are those below `root`.
+    // objects are those below `root`; `changed` are the forms with unsaved
+    // changes.
     void rebuild(const TAutoRunProject& project, int loaded, TAuObject* root, bool projectChanged,
-                 bool formChanged);
+                 const std::set<const TFormData*>& changed);
     // The form of the selected node (its own, or that of the object it
     // shows); -1 for the project node or no selection.
     int selectedForm() const;

@@ -169,3 +169,32 @@ TEST_F(MainWindow, ObjectsCopiedOnOneFormPasteOntoAnother) {
     EXPECT_EQ(root().Objects[0]->Hint, "who to find");
     EXPECT_EQ(window->tree().formItem(1)->child(0)->text(0), "Edit1");
 }
+
+TEST_F(MainWindow, SaveAsJsonOpensAgainToTheSameProjectFile) {
+    ASSERT_NE(add(otStandardButton, {40, 40}), nullptr);
+    window->addForm();
+    ASSERT_NE(add(otMemo, {24, 24}), nullptr);
+    const QString binary = dir.filePath("p.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(binary));
+    const QString json = dir.filePath("p.json");
+    ASSERT_TRUE(window->saveProjectAs(json));
+    EXPECT_TRUE(fileBytes(json).startsWith("{"));
+    EXPECT_FALSE(window->projectEditChanged());
+
+    ASSERT_TRUE(window->openProject(json));
+    EXPECT_FALSE(window->projectEditChanged());
+    ASSERT_EQ(window->project().Forms.size(), 2u);
+    const QString again = dir.filePath("again.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(again));
+    EXPECT_EQ(fileBytes(again), fileBytes(binary));
+
+    // A JSON file that does not match is refused and leaves a fresh project.
+    QFile bad(dir.filePath("bad.json"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"forms\": 3}");
+    bad.close();
+    EXPECT_FALSE(window->openProject(bad.fileName()));
+    EXPECT_TRUE(window->fresh());
+    EXPECT_TRUE(sink.messages.last().startsWith("Error: " + QFileInfo(bad).absoluteFilePath()))
+        << sink.messages.join('\n').toStdString();
+}
