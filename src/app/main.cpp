@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -38,23 +39,18 @@ int runApplication(int& argc, char** argv, const QStringList& arguments) {
     return RunRuntimeRole(arguments, messages);
 }
 
-// The designer on the project named on the command line (a name that is no
-// readable file leaves a fresh project), or on a fresh project.
-int runDesigner(int& argc, char** argv, const QStringList& arguments) {
+// The designer on the project named on the command line; without one (or
+// when it names no file) it offers the recent and demo projects.
+int runDesigner(int& argc, char** argv) {
     if (!haveDisplay()) return 1;
     QApplication app(argc, argv);
     SetApplicationTitle(roleState().ApplicationTitle);
     GuiMessageSink messages;
     const QString file = roleState().ProjectFileName;
     DesignerWindow window(messages, roleState().SettingsFile);
-    if (!arguments.isEmpty()) {
-        if (!file.isEmpty())
-            window.openProject(file);
-        else
-            showMessage(messages, QStringLiteral("Open"), QStringLiteral("File can not be found."),
-                        MessageIcon::Information);
-    }
+    if (!file.isEmpty()) window.openProject(file);
     window.showMaximized();
+    if (file.isEmpty()) QTimer::singleShot(100, &window, &DesignerWindow::offerRecentProjects);
     return QApplication::exec();
 }
 
@@ -66,7 +62,7 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     InitRoleState(runningExecutablePath(argv[0]), version::ownVersionBlock(), arguments);
     if (!roleState().DesignerRole) return runApplication(argc, argv, arguments);
-    if (app::startsDesigner(arguments)) return runDesigner(argc, argv, arguments);
+    if (app::startsDesigner(arguments)) return runDesigner(argc, argv);
 
     const std::unique_ptr<QCoreApplication> application = app::createApplication(argc, argv, arguments);
     // The commands are tools for scripts: their messages go to stderr.

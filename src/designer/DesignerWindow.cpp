@@ -9,6 +9,7 @@
 #include "designer/ObjectClipboard.h"
 #include "designer/PaletteTable.h"
 #include "designer/ProjectTree.h"
+#include "designer/RecentProjectsDialog.h"
 #include "model/FileIo.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
@@ -742,6 +743,18 @@ void DesignerWindow::run() {
     QProcess::startDetached(GetOutputFileName(m_project, m_file),
                             {m_file, QString::number(QCoreApplication::applicationPid())},
                             QFileInfo(m_file).absolutePath());
+}
+
+QStringList DesignerWindow::demoFolders() {
+    const RoleState& state = roleState();
+    return {state.PersonalFolder + QStringLiteral("/Dovetrel Projects/Demos"),
+            state.ProgramFolder + QStringLiteral("/../share/quellmaker/examples"),
+            state.ProgramFolder + QStringLiteral("/examples")};
+}
+
+void DesignerWindow::offerRecentProjects() {
+    const QString chosen = RecentProjectsDialog::choose(m_settings.recent, demoFolders(), this);
+    if (!chosen.isEmpty()) openProject(chosen);
 }
 
 void DesignerWindow::closeEvent(QCloseEvent* event) {

@@ -69,6 +69,12 @@ class DesignerWindow final : public QMainWindow {
     bool build();
     void run();
 
+    // Offers the recent and the demo projects and opens the one chosen.
+    void offerRecentProjects();
+    // Where the demo projects are: "Demos" in the personal projects folder,
+    // and the samples installed beside the program or built with it.
+    static QStringList demoFolders();
+
     TAutoRunProject& project() { return m_project; }
     TAutoRunForm& workingForm() { return *m_working; }
     DesignSurface& surface() { return *m_surface; }

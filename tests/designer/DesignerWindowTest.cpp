@@ -3,9 +3,11 @@
 #include "designer/DesignerFixture.h"
 #include "designer/DesignerSettings.h"
 #include "designer/ProjectTree.h"
+#include "designer/RecentProjectsDialog.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -197,4 +199,30 @@ TEST_F(MainWindow, SaveAsJsonOpensAgainToTheSameProjectFile) {
     EXPECT_TRUE(window->fresh());
     EXPECT_TRUE(sink.messages.last().startsWith("Error: " + QFileInfo(bad).absoluteFilePath()))
         << sink.messages.join('\n').toStdString();
+}
+
+TEST_F(MainWindow, TheStartChoiceListsRecentProjectsThatExistAndTheDemos) {
+    const QString saved = dir.filePath("mine.qmkprj");
+    window->project().AppTitle = "Mine";
+    ASSERT_TRUE(window->saveProjectAs(saved));
+    QDir().mkpath(dir.filePath("demos"));
+    ASSERT_TRUE(QFile::copy(saved, dir.filePath("demos/shop.QMKPRJ")));
+    ASSERT_TRUE(QFile::copy(saved, dir.filePath("demos/notes.txt")));
+    RecentList recent = window->settings().recent;
+    PutRecentProject(recent, "Gone", dir.filePath("gone.qmkprj"));
+
+    RecentProjectsDialog dialog(recent, {dir.filePath("demos"), dir.filePath("missing")});
+    QTreeWidget* list = dialog.list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QTreeWidgetItem* savedGroup = list->topLevelItem(0);
+    const QTreeWidgetItem* demos = list->topLevelItem(1);
+    EXPECT_EQ(savedGroup->text(0), "Recently Saved Projects");
+    EXPECT_EQ(demos->text(0), "Demos (Projects in the folder \"Demos\")");
+    ASSERT_EQ(savedGroup->childCount(), 1);
+    EXPECT_EQ(savedGroup->child(0)->text(0), "Mine");
+    ASSERT_EQ(demos->childCount(), 1);
+    EXPECT_EQ(demos->child(0)->text(0), "Mine"); // a demo takes the title stored in its file
+    EXPECT_EQ(dialog.chosenFile(), QFileInfo(saved).absoluteFilePath());
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_TRUE(dialog.chosenFile().isEmpty());
 }
