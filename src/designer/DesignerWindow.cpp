@@ -391,7 +391,7 @@ void DesignerWindow::setFormChanged() {
     m_formChanged = true;
     m_fresh = false;
     m_working->session().DataChanged = true;
-    refreshTree();
+    refreshForms({m_loaded});
 }
 
 void DesignerWindow::setProjectChanged() {
@@ -402,6 +402,23 @@ void DesignerWindow::setProjectChanged() {
 
 void DesignerWindow::refreshStatus() {
     m_status->setText(m_file.isEmpty() ? QString() : QDir::toNativeSeparators(m_file));
+}
+
+void DesignerWindow::refreshForms(std::initializer_list<int> forms) {
+    const int form = m_tree->selectedForm();
+    const TAuObject* object = m_tree->selectedObject();
+    for (int index : forms) {
+        if (index < 0 || size_t(index) >= m_project.Forms.size()) continue;
+        const TFormData* record = m_project.Forms[size_t(index)].get();
+        const bool changed = m_unsaved.count(record) > 0 || (index == m_loaded && m_formChanged);
+        m_tree->rebuildForm(m_project, index, index == m_loaded ? m_working->rootObject() : nullptr, changed);
+    }
+    m_tree->showProjectState(m_project, m_projectChanged);
+    const QSignalBlocker quiet(m_tree);
+    if (object)
+        m_tree->selectObject(object);
+    else
+        m_tree->selectForm(form < 0 && m_loaded >= 0 ? m_loaded : form);
 }
 
 void DesignerWindow::refreshTree() {
@@ -428,6 +445,7 @@ bool DesignerWindow::storeWorkingForm() {
 
 void DesignerWindow::showForm(int index) {
     if (index < 0 || size_t(index) >= m_project.Forms.size()) return;
+    const int previous = m_loaded;
     if (index != m_loaded) {
         if (!storeWorkingForm()) return;
         LoadFormData(*m_project.Forms[size_t(index)], *m_working, false);
@@ -437,7 +455,11 @@ void DesignerWindow::showForm(int index) {
     }
     m_surface->clearSelection();
     m_surface->refresh();
-    refreshTree();
+    // Another form of the same tree: only the two form nodes change.
+    if (previous >= 0 && m_tree->formItem(index))
+        refreshForms({previous, index});
+    else
+        refreshTree();
 }
 
 void DesignerWindow::afterProjectChange() {

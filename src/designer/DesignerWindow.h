@@ -104,6 +104,8 @@ class DesignerWindow final : public QMainWindow {
     void fillReopenMenu();
     void afterProjectChange();
     void refreshTree();
+    // Builds the nodes of these forms again, keeping the selection.
+    void refreshForms(std::initializer_list<int> forms);
     void refreshStatus();
     void setFormChanged();
     void setProjectChanged();

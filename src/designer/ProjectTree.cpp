@@ -68,24 +68,39 @@ void ProjectTree::rebuild(const TAutoRunProject& project, int loaded, TAuObject*
                           const std::set<const TFormData*>& changedForms) {
     const QSignalBlocker quiet(this);
     clear();
-    QStyle* style = QApplication::style();
-    auto* top = new QTreeWidgetItem(this, {projectNodeText(project)});
+    auto* top = new QTreeWidgetItem(this);
     top->setData(0, kFormRole, -1);
-    top->setIcon(0, style->standardIcon(projectChanged ? QStyle::SP_DialogSaveButton : QStyle::SP_DirIcon));
+    showProjectState(project, projectChanged);
     for (int i = 0; i < int(project.Forms.size()); ++i) {
-        const TFormData& record = *project.Forms[size_t(i)];
-        auto* item = new QTreeWidgetItem(top, {formNodeText(project, i)});
+        auto* item = new QTreeWidgetItem(top);
         item->setData(0, kFormRole, i);
-        const bool changed = changedForms.count(&record) > 0;
-        item->setIcon(0,
-                      style->standardIcon(changed ? QStyle::SP_FileDialogContentsView : QStyle::SP_FileIcon));
-        if (i == loaded && root)
-            addObjectNodes(item, *root, i);
-        else
-            addInfoNodes(item, record.ObjectInfo, i);
+        rebuildForm(project, i, i == loaded ? root : nullptr,
+                    changedForms.count(project.Forms[size_t(i)].get()) > 0);
     }
     top->setExpanded(true);
     if (QTreeWidgetItem* form = formItem(loaded < 0 ? 0 : loaded)) form->setExpanded(true);
+}
+
+void ProjectTree::showProjectState(const TAutoRunProject& project, bool changed) {
+    QTreeWidgetItem* top = projectItem();
+    if (!top) return;
+    top->setText(0, projectNodeText(project));
+    top->setIcon(
+        0, QApplication::style()->standardIcon(changed ? QStyle::SP_DialogSaveButton : QStyle::SP_DirIcon));
+}
+
+void ProjectTree::rebuildForm(const TAutoRunProject& project, int index, TAuObject* root, bool changed) {
+    QTreeWidgetItem* item = formItem(index);
+    if (!item) return;
+    const QSignalBlocker quiet(this);
+    item->setText(0, formNodeText(project, index));
+    item->setIcon(0, QApplication::style()->standardIcon(changed ? QStyle::SP_FileDialogContentsView
+                                                                 : QStyle::SP_FileIcon));
+    qDeleteAll(item->takeChildren());
+    if (root)
+        addObjectNodes(item, *root, index);
+    else
+        addInfoNodes(item, project.Forms[size_t(index)]->ObjectInfo, index);
 }
 
 QTreeWidgetItem* ProjectTree::formItem(int index) const {

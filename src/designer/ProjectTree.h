@@ -28,6 +28,12 @@ class ProjectTree final : public QTreeWidget {
     // changes.
     void rebuild(const TAutoRunProject& project, int loaded, TAuObject* root, bool projectChanged,
                  const std::set<const TFormData*>& changed);
+    // Builds one form's node again: its text, its state picture and its
+    // objects (the live ones below `root`, else the record's names).
+    void rebuildForm(const TAutoRunProject& project, int index, TAuObject* root, bool changed);
+    // The project node's text and state picture.
+    void showProjectState(const TAutoRunProject& project, bool changed);
+
     // The form of the selected node (its own, or that of the object it
     // shows); -1 for the project node or no selection.
     int selectedForm() const;

@@ -226,3 +226,15 @@ TEST_F(MainWindow, TheStartChoiceListsRecentProjectsThatExistAndTheDemos) {
     list->setCurrentItem(list->topLevelItem(1));
     EXPECT_TRUE(dialog.chosenFile().isEmpty());
 }
+
+TEST_F(MainWindow, AnotherProjectReplacesEveryFormNode) {
+    const QString single = dir.filePath("single.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(single));
+    window->addForm();
+    window->addForm();
+    ASSERT_EQ(formTexts(window->tree()).size(), 3);
+    sink.answers = {MessageAnswer::No};
+    ASSERT_TRUE(window->askToSave());
+    ASSERT_TRUE(window->openProject(single));
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]"}));
+}
