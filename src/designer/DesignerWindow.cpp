@@ -91,6 +91,8 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     // its controls are live and the surface paints them.
     m_working = std::make_unique<TAutoRunForm>(m_run);
     m_working->setAttribute(Qt::WA_DontShowOnScreen);
+    // Closing the main window ends the designer, whatever the working form does.
+    m_working->setAttribute(Qt::WA_QuitOnClose, false);
     m_working->show();
 
     m_tree = new ProjectTree(this);

@@ -1,5 +1,6 @@
 // The real program starts the designer: without a display it says what to
-// do and fails; under Xvfb its shortcuts add a form and save the project.
+// do and fails; under Xvfb its shortcuts add a form, save the project and
+// end the program.
 #include "app/ProcessSupport.h"
 
 #include <QFile>
@@ -26,7 +27,7 @@ TEST(DesignerStart, WithoutADisplayItSaysWhatToDoAndFails) {
     }
 }
 
-TEST(DesignerStart, UnderXvfbAShortcutAddsAFormAndCtrlSSavesIt) {
+TEST(DesignerStart, UnderXvfbShortcutsAddAFormSaveAndExit) {
     if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs under xvfb-run: starts the designer ($1) on a project ($2), adds a form
-# with its shortcut, saves with Ctrl+S and ends the designer.
+# with its shortcut, saves with Ctrl+S and leaves with Exit (Ctrl+Alt+E),
+# which must end the program.
 set -eu
 "$1" "$2" &
 designer=$!
@@ -12,5 +13,11 @@ xdotool key ctrl+alt+p
 sleep 1
 xdotool key ctrl+s
 sleep 1
+xdotool key ctrl+alt+e
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+  kill -0 "$designer" 2>/dev/null || exit 0
+  sleep 1
+done
+echo "the designer did not end after Exit" >&2
 kill "$designer"
-wait "$designer" || true
+exit 1
