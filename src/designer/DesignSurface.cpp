@@ -1,5 +1,6 @@
 #include "designer/DesignSurface.h"
 
+#include "designer/PaletteTable.h"
 #include "model/KindTable.h"
 #include "model/Messages.h"
 #include "model/ProjectOps.h"
@@ -174,6 +175,8 @@ TAuObject* DesignSurface::addObject(TObjectType kind, const QPoint& at) {
     if (info->defaultWidth > 0) object->Width = info->defaultWidth;
     if (info->defaultHeight > 0) object->Height = info->defaultHeight;
     TAuObject* added = container.appendChild(std::move(object));
+    if (const PaletteEntry* entry = paletteEntry(kind); entry && entry->afterAdd)
+        entry->afterAdd(*added, PaletteAddContext{m_form.messages(), grid.x, grid.y, snap});
     m_form.session().childObjectsReplaced(container);
     unselectAll(*r);
     added->Selected = true;

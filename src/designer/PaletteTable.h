@@ -14,6 +14,21 @@
 
 namespace dovetrel {
 
+class MessageSink;
+struct TAuObject;
+
+// What a kind's after-add step may use: the designer's boxes and its grid.
+struct PaletteAddContext {
+    MessageSink& messages;
+    int gridX;
+    int gridY;
+    bool snap;
+};
+
+// Runs once an object of the kind has been added from the palette, before
+// its controls are made (a report offers its bands).
+using AfterAdd = void (*)(TAuObject& added, const PaletteAddContext& context);
+
 struct PaletteEntry {
     TObjectType kind;
     int position;       // place on the palette, from 1
@@ -21,6 +36,7 @@ struct PaletteEntry {
     bool desktopOnly;   // hidden while a web project is open
     const char* glyph;  // the short text its icon shows
     QColor colour = {}; // the family's colour, set by PaletteTable::add
+    AfterAdd afterAdd = nullptr;
 };
 
 class PaletteTable {

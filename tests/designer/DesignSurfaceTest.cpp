@@ -245,3 +245,30 @@ TEST_F(Surface, ARightClickSelectsAndThePopUpMenuOffersTheEditCommands) {
     QTest::mouseMove(&surface(), onSurface({145, 145}));
     EXPECT_EQ(edit->Left, 40);
 }
+
+TEST_F(Surface, ANewReportOffersItsBandsWithATitle) {
+    sink.answers = {MessageAnswer::No, MessageAnswer::Yes};
+    TAuObject* bare = add(otReport, {16, 16});
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->Objects.empty());
+    TAuObject* report = add(otReport, {16, 300});
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(sink.messages.value(1),
+              "Report: Add RepBand objects (Header, Title, Column Header, Detail, Summary "
+              "and Footer) to the report object?");
+    QStringList bands;
+    for (const auto& band : report->Objects)
+        bands << band->ObjectName;
+    EXPECT_EQ(bands, QStringList({"HeaderBand", "TitleBand", "ColumnHeader", "ColumnDetail", "Summary",
+                                  "FooterBand"}));
+    const TAuObject& titleBand = *report->Objects[1];
+    EXPECT_EQ(titleBand.Height, 60);
+    ASSERT_EQ(titleBand.Objects.size(), 1u);
+    const TAuObject& title = *titleBand.Objects[0];
+    EXPECT_EQ(title.ObjectName, "Title");
+    EXPECT_EQ(QRect(title.Left, title.Top, title.Width, title.Height).topLeft(), QPoint(0, 16));
+    EXPECT_EQ(title.Width, 400);
+    EXPECT_NE(controlOf(title), nullptr);
+    // The tree shows the bands and the title below the report.
+    EXPECT_EQ(window->tree().formItem(0)->child(1)->child(1)->child(0)->text(0), "Title");
+}
