@@ -39,6 +39,8 @@ void DesignerSettings::load(const QString& file) {
     gridY = gridStep(s, "SETTINGS/GRIDSIZEY");
     const QVariant colour = s.value(QStringLiteral("SETTINGS/BACKGROUNDCOLOR"));
     if (colour.isValid()) background = fromStoredColour(colour.toUInt());
+    supportAddress = s.value(QStringLiteral("HELP/SUPPORT")).toString();
+    websiteAddress = s.value(QStringLiteral("HELP/WEBSITE")).toString();
     for (int i = 0; i < kRecentCount; ++i) {
         recent[size_t(i)].ProjectName = s.value(QStringLiteral("RECENT/NAME%1").arg(i)).toString();
         recent[size_t(i)].ProjectFileName = s.value(QStringLiteral("RECENT/FILENAME%1").arg(i)).toString();

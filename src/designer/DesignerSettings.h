@@ -27,6 +27,10 @@ struct DesignerSettings {
     int gridY = 8;
     QColor background = QColor(255, 255, 225); // the design area's own colour
     RecentList recent;
+    // The maker's pages that the Help menu opens ("HELP" section); empty
+    // leaves their commands off.
+    QString supportAddress;
+    QString websiteAddress;
 
     void load(const QString& file);
     void save(const QString& file) const;

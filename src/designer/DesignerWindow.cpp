@@ -38,6 +38,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 
 namespace dovetrel {
 
@@ -250,6 +251,26 @@ void DesignerWindow::buildMenus() {
     tools->addSeparator();
     addCommand(tools, QStringLiteral("Grid Size..."), {}, this, [this] { editGridSize(); });
     addCommand(tools, QStringLiteral("Background Color..."), {}, this, [this] { editBackground(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    addCommand(help, QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1), this, [this] {
+        const QString document = helpDocument();
+        if (document.isEmpty())
+            showMessage(m_messages, QStringLiteral("Help Document"),
+                        QStringLiteral("The documentation is not installed."), MessageIcon::Information);
+        else
+            m_host.openUrl(QUrl::fromLocalFile(document), ShellVerb::Open);
+    });
+    QAction* support = addCommand(help, QStringLiteral("Technical Support..."), {}, this, [this] {
+        m_host.openUrl(QUrl(m_settings.supportAddress), ShellVerb::Open);
+    });
+    QAction* website = addCommand(help, QStringLiteral("Visit Website..."), {}, this, [this] {
+        m_host.openUrl(QUrl(m_settings.websiteAddress), ShellVerb::Open);
+    });
+    connect(help, &QMenu::aboutToShow, this, [this, support, website] {
+        support->setEnabled(!m_settings.supportAddress.isEmpty());
+        website->setEnabled(!m_settings.websiteAddress.isEmpty());
+    });
 
     QToolBar* commands = addToolBar(QStringLiteral("Commands"));
     commands->setObjectName(QStringLiteral("ToolBar1"));
@@ -767,6 +788,14 @@ void DesignerWindow::run() {
     QProcess::startDetached(GetOutputFileName(m_project, m_file),
                             {m_file, QString::number(QCoreApplication::applicationPid())},
                             QFileInfo(m_file).absolutePath());
+}
+
+QString DesignerWindow::helpDocument() {
+    const QString program = roleState().ProgramFolder;
+    for (const QString& candidate : {program + QStringLiteral("/../share/doc/quellmaker/README.md"),
+                                     program + QStringLiteral("/../README.md")})
+        if (QFileInfo(candidate).isFile()) return QFileInfo(candidate).absoluteFilePath();
+    return {};
 }
 
 QStringList DesignerWindow::demoFolders() {

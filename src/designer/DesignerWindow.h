@@ -74,6 +74,9 @@ class DesignerWindow final : public QMainWindow {
     // Where the demo projects are: "Demos" in the personal projects folder,
     // and the samples installed beside the program or built with it.
     static QStringList demoFolders();
+    // The local documentation: installed beside the program, or the
+    // repository's README above a program run from its build folder.
+    static QString helpDocument();
 
     TAutoRunProject& project() { return m_project; }
     TAutoRunForm& workingForm() { return *m_working; }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QSettings>
 
 using namespace dovetrel;
@@ -237,4 +238,49 @@ TEST_F(MainWindow, AnotherProjectReplacesEveryFormNode) {
     ASSERT_TRUE(window->askToSave());
     ASSERT_TRUE(window->openProject(single));
     EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]"}));
+}
+
+TEST_F(MainWindow, MenusCarryTheirCaptionsAndShortcuts) {
+    QStringList menus;
+    QStringList items;
+    for (QAction* menuAction : window->menuBar()->actions()) {
+        menus << menuAction->text();
+        for (QAction* item : menuAction->menu()->actions())
+            if (!item->isSeparator())
+                items << item->text() +
+                             (item->shortcut().isEmpty() ? QString() : " " + item->shortcut().toString());
+    }
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "F&orm", "&Tools", "&Help"}));
+    const QStringList expected = {"New Project",
+                                  "Open... Ctrl+O",
+                                  "Reopen",
+                                  "Save Ctrl+S",
+                                  "Save As...",
+                                  "Build",
+                                  "Run...",
+                                  "Exit Ctrl+Alt+E",
+                                  "Undo Ctrl+Z",
+                                  "Redo Ctrl+Y",
+                                  "Cut Ctrl+X",
+                                  "Copy Ctrl+C",
+                                  "Paste Ctrl+V",
+                                  "Duplicate Ctrl+D",
+                                  "Delete Ctrl+Del",
+                                  "Align",
+                                  "Bring to Front",
+                                  "Send to Back",
+                                  "Add Form Ctrl+Alt+P",
+                                  "Duplicate Form",
+                                  "Delete Form",
+                                  "Preview Form...",
+                                  "Move Up",
+                                  "Move Down",
+                                  "Display Grid",
+                                  "Snap to Grid",
+                                  "Grid Size...",
+                                  "Background Color...",
+                                  "Help Document... F1",
+                                  "Technical Support...",
+                                  "Visit Website..."};
+    EXPECT_EQ(items, expected);
 }

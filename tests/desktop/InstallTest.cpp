@@ -22,7 +22,7 @@ TEST(Install, ThePrefixHoldsTheProgramItsDesktopFilesAndTheSamples) {
           prefix + "/share/icons/hicolor/scalable/apps/quellmaker.svg",
           prefix + "/share/mime/packages/quellmaker.xml", prefix + "/share/quellmaker/examples/orders.qmkprj",
           prefix + "/share/quellmaker/examples/orders.db",
-          prefix + "/share/quellmaker/examples/sample.qmkprj"})
+          prefix + "/share/quellmaker/examples/sample.qmkprj", prefix + "/share/doc/quellmaker/README.md"})
         EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
     // Stripped, the program is a fraction of the one with debug information.
     EXPECT_LT(QFileInfo(program).size(), QFileInfo(quellmakerBinary()).size() / 2);
