@@ -701,7 +701,15 @@ void DesignerWindow::onTreeSelection() {
         return;
     }
     TAuObject* object = m_tree->selectedObject();
-    if (form != m_loaded) showForm(form);
+    if (form != m_loaded) {
+        // The node of a form that was not loaded names its object by place;
+        // once loaded, the same place holds the live object.
+        const std::vector<int> place = m_tree->selectedPlace();
+        showForm(form);
+        const QSignalBlocker quiet(m_tree);
+        m_tree->selectPlace(form, place);
+        object = m_tree->selectedObject();
+    }
     m_surface->select(object);
     m_designArea->setVisible(true);
     updateEditActions();

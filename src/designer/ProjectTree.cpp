@@ -125,6 +125,24 @@ void ProjectTree::selectForm(int index) {
     if (item) setCurrentItem(item);
 }
 
+std::vector<int> ProjectTree::selectedPlace() const {
+    std::vector<int> place;
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    for (QTreeWidgetItem* item = items.isEmpty() ? nullptr : items.first();
+         item && item->parent() && item->parent() != projectItem(); item = item->parent())
+        place.insert(place.begin(), item->parent()->indexOfChild(item));
+    return place;
+}
+
+void ProjectTree::selectPlace(int form, const std::vector<int>& place) {
+    QTreeWidgetItem* item = formItem(form);
+    for (int index : place) {
+        if (!item || index >= item->childCount()) break;
+        item = item->child(index);
+    }
+    if (item) setCurrentItem(item);
+}
+
 void ProjectTree::selectObject(const TAuObject* object) {
     QTreeWidgetItem* top = projectItem();
     if (!top || !object) return;

@@ -7,6 +7,7 @@
 
 #include <QTreeWidget>
 #include <set>
+#include <vector>
 
 namespace dovetrel {
 
@@ -41,6 +42,10 @@ class ProjectTree final : public QTreeWidget {
     TAuObject* selectedObject() const;
     // Selects the node of the form, or of the object within the loaded form.
     void selectForm(int index);
+    // The child indexes from the selected node's form node down to it, and
+    // the node at such a place below a form's node.
+    std::vector<int> selectedPlace() const;
+    void selectPlace(int form, const std::vector<int>& place);
     void selectObject(const TAuObject* object);
 
     QTreeWidgetItem* projectItem() const { return topLevelItem(0); }

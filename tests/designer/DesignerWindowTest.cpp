@@ -284,3 +284,17 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsAndShortcuts) {
                                   "Visit Website..."};
     EXPECT_EQ(items, expected);
 }
+
+TEST_F(MainWindow, ChoosingAnObjectOfAnotherFormLoadsItAndSelectsTheObject) {
+    window->addForm();
+    ASSERT_NE(add(otEdit, {24, 24}), nullptr);
+    ASSERT_NE(add(otMemo, {24, 80}), nullptr);
+    window->tree().selectForm(0);
+    ASSERT_EQ(window->loadedForm(), 0);
+    window->tree().setCurrentItem(window->tree().formItem(1)->child(1));
+    EXPECT_EQ(window->loadedForm(), 1);
+    const TAuObject* selected = surface().selectedObject();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->ObjectName, "Memo1");
+    EXPECT_EQ(window->tree().selectedObject(), selected);
+}
