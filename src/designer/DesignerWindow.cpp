@@ -796,6 +796,22 @@ void DesignerWindow::run() {
     QProcess::startDetached(GetOutputFileName(m_project, m_file),
                             {m_file, QString::number(QCoreApplication::applicationPid())},
                             QFileInfo(m_file).absolutePath());
+    if (!m_project.isWeb()) return;
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(m_project.WebPort);
+    const QString text =
+        QStringLiteral(
+            "The application server started, listening on port: %1. You can find the application "
+            "icon from the tray on system taskbar.\n"
+            "If you want to shut down it, you can right click the icon and click the \"Shut Down\" "
+            "popup menu item.\n"
+            "Don't forget to shut down it before it run next time!\n"
+            "You can visit it with URL \"%2\" to browse the web pages.\n"
+            "Run browser?")
+            .arg(m_project.WebPort)
+            .arg(address);
+    if (showMessage(m_messages, QStringLiteral("Application Run"), text, MessageIcon::Question,
+                    MessageButtons::YesNo, MessageAnswer::Yes) == MessageAnswer::Yes)
+        m_host.openUrl(QUrl(address), ShellVerb::Open);
 }
 
 QString DesignerWindow::helpDocument() {
