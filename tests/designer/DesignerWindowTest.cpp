@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTemporaryDir>
 
 using namespace dovetrel;
 using namespace dovetrel::test;
@@ -297,4 +298,32 @@ TEST_F(MainWindow, ChoosingAnObjectOfAnotherFormLoadsItAndSelectsTheObject) {
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->ObjectName, "Memo1");
     EXPECT_EQ(window->tree().selectedObject(), selected);
+}
+
+TEST(DesignerSettingsFile, KeepsTheGridTheColourAndTheRecentListUnderTheirKeys) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("quellmaker.ini");
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue("SETTINGS/GRIDSIZEX", 12);
+        s.setValue("SETTINGS/GRIDSIZEY", 500); // out of range: the largest step
+        s.setValue("SETTINGS/SNAPTOGRID", 0);
+        s.setValue("SETTINGS/BACKGROUNDCOLOR", 0x00FF8040u); // 0x00BBGGRR
+        s.setValue("RECENT/NAME3", "Shop");
+        s.setValue("RECENT/FILENAME3", "/p/shop.qmkprj");
+    }
+    DesignerSettings settings;
+    settings.load(file);
+    EXPECT_EQ(settings.gridX, 12);
+    EXPECT_EQ(settings.gridY, 99);
+    EXPECT_FALSE(settings.snapToGrid);
+    EXPECT_TRUE(settings.displayGrid);
+    EXPECT_EQ(settings.background, QColor(0x40, 0x80, 0xFF));
+    EXPECT_EQ(settings.recent[3].ProjectName, "Shop");
+    settings.displayGrid = false;
+    settings.save(file);
+    const QSettings s(file, QSettings::IniFormat);
+    EXPECT_EQ(s.value("SETTINGS/DISPLAYGRID").toInt(), 0);
+    EXPECT_EQ(s.value("SETTINGS/BACKGROUNDCOLOR").toUInt(), 0x00FF8040u);
+    EXPECT_EQ(s.value("RECENT/FILENAME3").toString(), "/p/shop.qmkprj");
 }
