@@ -187,7 +187,8 @@ QString helpText() {
         "Usage: quellmaker [FILE.qmkprj]\n"
         "       quellmaker COMMAND ...\n"
         "\n"
-        "Dovetrel, the visual builder of database applications.\n"
+        "Dovetrel, the visual builder of database applications. Without a command it opens the\n"
+        "designer, on FILE.qmkprj when one is given (a window needs a display).\n"
         "\n"
         "Commands:\n"
         "  new FILE.qmkprj [--web] [--title TEXT]\n"
@@ -223,6 +224,15 @@ QString helpText() {
 
 void printHelp() {
     out(helpText());
+}
+
+bool startsDesigner(const QStringList& arguments) {
+    if (arguments.isEmpty()) return true;
+    static const QStringList commands = {QStringLiteral("new"),     QStringLiteral("info"),
+                                         QStringLiteral("convert"), QStringLiteral("build"),
+                                         QStringLiteral("run"),     QStringLiteral("render")};
+    return arguments.size() == 1 && !arguments.first().startsWith(u'-') &&
+           !commands.contains(arguments.first());
 }
 
 std::optional<int> runCommand(const QStringList& arguments, MessageSink& messages) {

@@ -18,4 +18,8 @@ std::optional<int> runCommand(const QStringList& arguments, MessageSink& message
 
 void printHelp();
 
+// No arguments, or one that names no command or option: the designer starts
+// (on that file).
+bool startsDesigner(const QStringList& arguments);
+
 } // namespace dovetrel::app

@@ -2,6 +2,7 @@
 // the role follows from the executable's name and its version block.
 #include "app/Commands.h"
 #include "app/RunCommands.h"
+#include "designer/DesignerWindow.h"
 #include "model/Messages.h"
 #include "model/RoleState.h"
 #include "platform/Environment.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -18,19 +20,38 @@ using namespace dovetrel;
 
 namespace {
 
-// A built application shows its forms; without a display it cannot start.
-int runApplication(int& argc, char** argv, const QStringList& arguments) {
+// The designer and a built application show windows; without a display
+// they cannot start.
+bool haveDisplay() {
     QString reason;
-    if (!displayAvailable(reason)) {
-        std::fprintf(stderr,
-                     "quellmaker: cannot open windows: no display (%s). Run it in a graphical session, "
-                     "or set QT_QPA_PLATFORM=offscreen to run without one.\n",
-                     reason.toLocal8Bit().constData());
-        return 1;
-    }
+    if (displayAvailable(reason)) return true;
+    std::fprintf(stderr,
+                 "quellmaker: cannot open windows: no display (%s). Run it in a graphical session, "
+                 "or set QT_QPA_PLATFORM=offscreen to run without one.\n",
+                 reason.toLocal8Bit().constData());
+    return false;
+}
+
+int runApplication(int& argc, char** argv, const QStringList& arguments) {
+    if (!haveDisplay()) return 1;
     QApplication app(argc, argv);
     GuiMessageSink messages;
     return RunRuntimeRole(arguments, messages);
+}
+
+// The designer on the project named on the command line; without one (or
+// when it names no file) it offers the recent and demo projects.
+int runDesigner(int& argc, char** argv) {
+    if (!haveDisplay()) return 1;
+    QApplication app(argc, argv);
+    SetApplicationTitle(roleState().ApplicationTitle);
+    GuiMessageSink messages;
+    const QString file = roleState().ProjectFileName;
+    DesignerWindow window(messages, roleState().SettingsFile);
+    if (!file.isEmpty()) window.openProject(file);
+    window.showMaximized();
+    if (file.isEmpty()) QTimer::singleShot(100, &window, &DesignerWindow::offerRecentProjects);
+    return QApplication::exec();
 }
 
 } // namespace
@@ -41,6 +62,7 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     InitRoleState(runningExecutablePath(argv[0]), version::ownVersionBlock(), arguments);
     if (!roleState().DesignerRole) return runApplication(argc, argv, arguments);
+    if (app::startsDesigner(arguments)) return runDesigner(argc, argv);
 
     const std::unique_ptr<QCoreApplication> application = app::createApplication(argc, argv, arguments);
     // The commands are tools for scripts: their messages go to stderr.

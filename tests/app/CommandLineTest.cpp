@@ -190,8 +190,6 @@ TEST_F(CommandLineTest, HelpVersionAndUsage) {
     r = run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: quellmaker"))) << r.out.toStdString();
-    // Without a command the designer starts; until it has a window it explains itself.
-    EXPECT_EQ(run({}).out, r.out);
     const QString help = r.out;
 
     for (const char* option : {"--bogus", "-x"}) {

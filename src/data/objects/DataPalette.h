@@ -1,0 +1,10 @@
+// The palette buttons of the data-bound and dataset kinds.
+#pragma once
+
+namespace dovetrel {
+
+class PaletteTable;
+
+void registerDataPalette(PaletteTable& table);
+
+} // namespace dovetrel

@@ -1,0 +1,100 @@
+// The design surface: a picture of the working form with the selection marks
+// on top. The live controls stay in the working form, so what is drawn is
+// what runs; the mouse and the keyboard change the objects' records and the
+// controls follow them.
+#pragma once
+
+#include "designer/SurfaceGeometry.h"
+#include "model/ObjectType.h"
+#include "objects/containers/PanelBackPainter.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace dovetrel {
+
+class TAutoRunForm;
+
+class DesignSurface final : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit DesignSurface(TAutoRunForm& form, QWidget* parent = nullptr);
+
+    // The kind of the pressed palette button; nothing for the select tool.
+    std::function<std::optional<TObjectType>()> paletteKind;
+    Grid grid;
+    bool snap = true;
+    bool showGrid = true;
+
+    // Paints the working form again and follows its size.
+    void refresh();
+    // Adds an object of the kind at the point, as a click with that palette
+    // button does; returns the new object, or nullptr when it was refused.
+    TAuObject* addObject(TObjectType kind, const QPoint& at);
+    // Removes the selected objects with their children.
+    void deleteSelection();
+    void clearSelection();
+    void select(TAuObject* object);
+    // The first selected object, children before parents.
+    TAuObject* selectedObject() const;
+    // The selected objects that share the first selected object's parent.
+    std::vector<TAuObject*> selectedSiblings() const;
+
+    // The editing commands act on the selected siblings.
+    void copySelection();
+    void cutSelection();
+    // Pastes the objects on the clipboard into the selected container (the
+    // parent of another selected object; the form without a selection),
+    // each paste after one copy 8 pixels further right and down.
+    void paste();
+    // A copy of the selected siblings 8 pixels right of and below them.
+    void duplicateSelection();
+    enum class Align { ToGrid, Left, Center, Right, Top, Middle, Bottom };
+    // Aligns the selected siblings with the first selected object (ToGrid:
+    // each on the nearest grid point).
+    void alignSelection(Align how);
+    void bringToFront();
+    void sendToBack();
+
+  signals:
+    // An edit is about to change the form, and has changed it.
+    void editStarting();
+    void edited(const QString& what);
+    void selectionChanged();
+    // The palette goes back to the select tool.
+    void objectAdded();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    TAuObject* root() const;
+    void applyToSelection(int handle, int dx, int dy, bool limited);
+    void showChange(TAuObject& object);
+    void pasteInto(TAuObject& target, const QByteArray& data, QPoint from);
+    void changeOrder(bool front);
+    QSize parentSize(const TAuObject& object) const;
+
+    TAutoRunForm& m_form;
+    DesignGrid m_designGrid; // the root panel paints it
+    QPixmap m_picture;
+    enum class Mode { Idle, Rectangle, Dragging } m_mode = Mode::Idle;
+    int m_handle = 0;
+    QPoint m_pressed;
+    QPoint m_last;
+    QRect m_band;
+    bool m_moved = false;
+    // Pastes after one copy cascade from the copied group's top-left corner.
+    int m_pasteOff = 8;
+    QPoint m_pasteFrom;
+};
+
+} // namespace dovetrel

@@ -1,0 +1,163 @@
+// The designer's main window: the project tree, the design area with the
+// working form's surface, the palette, the menus and tool bar, and the
+// project-level commands (new, open, save, build, run, the form commands).
+// Exactly one project is open at any time.
+#pragma once
+
+#include "actions/RunContext.h"
+#include "designer/DesignerSettings.h"
+#include "model/ObjectType.h"
+#include "model/Records.h"
+#include "platform/DesktopHost.h"
+
+#include <QMainWindow>
+#include <QUndoStack>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QScrollArea;
+
+namespace dovetrel {
+
+class DesignSurface;
+class DesignerBeacon;
+class ProjectTree;
+class TAutoRunForm;
+
+class DesignerWindow final : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // Boxes go to `messages`; the settings live in `settingsFile`. Starts
+    // with a fresh desktop project.
+    DesignerWindow(MessageSink& messages, const QString& settingsFile);
+    ~DesignerWindow() override;
+
+    // The file pickers: (save, folder, file name) -> chosen path, empty for
+    // Cancel. Tests replace them.
+    std::function<QString(bool save, const QString& folder, const QString& name)> fileDialog;
+    std::function<std::optional<TApplicationType>()> projectTypeDialog;
+
+    // New with the type given; no question asked.
+    void newProject(TApplicationType type);
+    // Opens the file (a project file, or its JSON form when the name ends in
+    // ".json"); a file that cannot be read leaves a fresh desktop project and
+    // the reader's message.
+    bool openProject(const QString& file);
+    // Save: to the project's file, or Save As without one.
+    bool saveProject();
+    // Saves under a new name (the JSON form for a name ending in ".json");
+    // a failure keeps the old one.
+    bool saveProjectAs(const QString& file);
+    // "Save changes to project?": false when the user cancels or saving fails.
+    bool askToSave();
+
+    void addForm();
+    void duplicateForm();
+    void deleteForm();
+    // Swaps the selected form with its neighbour (-1 up, +1 down).
+    void moveForm(int delta);
+    // Loads the form into the working form (storing the previous one).
+    void showForm(int index);
+
+    bool build();
+    void run();
+
+    // Offers the recent and the demo projects and opens the one chosen.
+    void offerRecentProjects();
+    // Where the demo projects are: "Demos" in the personal projects folder,
+    // and the samples installed beside the program or built with it.
+    static QStringList demoFolders();
+    // The local documentation: installed beside the program, or the
+    // repository's README above a program run from its build folder.
+    static QString helpDocument();
+
+    TAutoRunProject& project() { return m_project; }
+    TAutoRunForm& workingForm() { return *m_working; }
+    DesignSurface& surface() { return *m_surface; }
+    ProjectTree& tree() { return *m_tree; }
+    QUndoStack& undoStack() { return m_undo; }
+    DesignerSettings& settings() { return m_settings; }
+    QString projectFile() const { return m_file; }
+    int loadedForm() const { return m_loaded; }
+    bool fresh() const { return m_fresh; }
+    bool projectEditChanged() const;
+
+    // The palette's kind for the next click on the form; nothing is the
+    // select tool.
+    std::optional<TObjectType> paletteKind() const;
+    void setPaletteKind(std::optional<TObjectType> kind);
+    // The palette button of the kind (nullptr for none); hidden buttons of a
+    // web project count.
+    QAction* paletteAction(TObjectType kind) const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void buildPalette();
+    void applyPalette();
+    void fillReopenMenu();
+    void afterProjectChange();
+    void refreshTree();
+    // Builds the nodes of these forms again, keeping the selection.
+    void refreshForms(std::initializer_list<int> forms);
+    void refreshStatus();
+    void setFormChanged();
+    void setProjectChanged();
+    bool storeWorkingForm();
+    void onTreeSelection();
+    void onSurfaceSelection();
+    void updateEditActions();
+    void surfaceEditStarting();
+    void surfaceEdited(const QString& what);
+    void afterUndoStep();
+    void previewForm();
+    void editGridSize();
+    void editBackground();
+    void applySurfaceSettings();
+    QString newFormName() const;
+    QString startFolder() const;
+    bool writeProject();
+    bool writeProjectJson();
+
+    MessageSink& m_messages;
+    QString m_settingsFile;
+    DesignerSettings m_settings;
+    TAutoRunProject m_project;
+    DesktopHost m_host;
+    RunContext m_run;
+    std::unique_ptr<TAutoRunForm> m_working;
+    DesignSurface* m_surface = nullptr;
+    ProjectTree* m_tree = nullptr;
+    QScrollArea* m_designArea = nullptr;
+    QLabel* m_status = nullptr;
+    QMenu* m_reopen = nullptr;
+    QActionGroup* m_palette = nullptr;
+    QAction* m_selectTool = nullptr;
+    QAction* m_displayGrid = nullptr;
+    QAction* m_snapToGrid = nullptr;
+    QAction *m_cut = nullptr, *m_copy = nullptr, *m_paste = nullptr, *m_duplicate = nullptr,
+            *m_delete = nullptr;
+    QAction *m_alignToGrid = nullptr, *m_front = nullptr, *m_back = nullptr;
+    std::vector<QAction*> m_align; // the six that need two selected siblings
+    DesignerBeacon* m_beacon = nullptr;
+    QUndoStack m_undo;
+    QByteArray m_before; // the working form's stream when an edit started
+    QString m_file;
+    int m_loaded = -1;
+    bool m_formChanged = false;
+    bool m_projectChanged = false;
+    bool m_fresh = false;
+    // Form records holding changes that no saved file has yet.
+    std::set<const TFormData*> m_unsaved;
+};
+
+} // namespace dovetrel

@@ -1,0 +1,10 @@
+// The palette buttons of the input kinds.
+#pragma once
+
+namespace dovetrel {
+
+class PaletteTable;
+
+void registerInputPalette(PaletteTable& table);
+
+} // namespace dovetrel
