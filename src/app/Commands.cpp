@@ -231,8 +231,9 @@ bool startsDesigner(const QStringList& arguments) {
     static const QStringList commands = {QStringLiteral("new"),     QStringLiteral("info"),
                                          QStringLiteral("convert"), QStringLiteral("build"),
                                          QStringLiteral("run"),     QStringLiteral("render")};
-    return arguments.size() == 1 && !arguments.first().startsWith(u'-') &&
-           !commands.contains(arguments.first());
+    const QString& word = arguments.first();
+    return arguments.size() == 1 && !word.startsWith(u'-') && !commands.contains(word) &&
+           !gitCommandWords().contains(word);
 }
 
 std::optional<int> runCommand(const QStringList& arguments, MessageSink& messages) {

@@ -146,12 +146,18 @@ int gitSetup(const QStringList& args, MessageSink& messages) {
 
 } // namespace
 
+const QStringList& gitCommandWords() {
+    static const QStringList words = {QStringLiteral("diff"), QStringLiteral("merge"),
+                                      QStringLiteral("git-setup")};
+    return words;
+}
+
 std::optional<int> runGitCommand(const QString& word, const QStringList& args, MessageSink& messages) {
     if (word == QStringLiteral("convert") && args.size() == 2 && args[1] == QStringLiteral("-"))
         return convertToStdout(args[0], messages);
-    if (word == QStringLiteral("diff")) return diffCommand(args, messages);
-    if (word == QStringLiteral("merge")) return mergeCommand(args, messages);
-    if (word == QStringLiteral("git-setup")) return gitSetup(args, messages);
+    if (word == gitCommandWords()[0]) return diffCommand(args, messages);
+    if (word == gitCommandWords()[1]) return mergeCommand(args, messages);
+    if (word == gitCommandWords()[2]) return gitSetup(args, messages);
     return std::nullopt;
 }
 

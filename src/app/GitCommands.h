@@ -21,4 +21,8 @@ namespace dovetrel::app {
 // go to `messages`.
 std::optional<int> runGitCommand(const QString& word, const QStringList& args, MessageSink& messages);
 
+// The words runGitCommand answers to besides "convert": never a project
+// file name for the designer.
+const QStringList& gitCommandWords();
+
 } // namespace dovetrel::app
