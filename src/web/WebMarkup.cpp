@@ -41,11 +41,13 @@ QString cssColor(TColor color) {
 }
 
 QString cssFont(const TFontData& font) {
-    // The family is quoted for CSS and then escaped with the whole style
-    // attribute; a quote or backslash in it could end the CSS string.
-    QString family = font.Name;
-    family.remove(u'"').remove(u'\\').remove(u';');
-    QString css = QStringLiteral("font-family:\"%1\",sans-serif;").arg(family);
+    // The declarations go into a double-quoted style attribute: the family
+    // keeps only letters, digits, spaces, hyphens and underscores, and is
+    // quoted with single quotes.
+    QString family;
+    for (const QChar c : font.Name)
+        if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_') family += c;
+    QString css = QStringLiteral("font-family:'%1',sans-serif;").arg(family);
     // A negative size is a character height in pixels.
     if (font.Size < 0)
         css += QStringLiteral("font-size:%1px;").arg(-font.Size);

@@ -14,7 +14,8 @@ namespace dovetrel::web {
 QString html(const QString& text);
 // "#rrggbb" of a stored colour; empty for clNone.
 QString cssColor(TColor color);
-// The font declarations of a web font ("font-family:...;font-size:...;").
+// The font declarations of a web font ("font-family:...;font-size:...;"),
+// safe inside a double-quoted attribute.
 QString cssFont(const TFontData& font);
 // The CSS cursor of a stored cursor number.
 QString cssCursor(int16_t cursor);

@@ -5,6 +5,7 @@
 #include "actions/FormCommands.h"
 #include "actions/ValueCommands.h"
 #include "actions/ValueSources.h"
+#include "data/objects/DataWeb.h"
 #include "web/WebMarkup.h"
 
 #include <QJsonArray>
@@ -247,6 +248,7 @@ void InstallWebCommands() {
     for (int command = 0; command < kCommandTypeCount; ++command)
         if (std::find(std::begin(kWebCommands), std::end(kWebCommands), command) == std::end(kWebCommands))
             table.set(TCommandType(command), nullptr);
+    registerGridPaging(table);
     table.set(ctCloseForm, webCloseForm);
     table.set(ctMessage, webMessage);
     table.set(ctVisitWebsite, webVisitWebsite);

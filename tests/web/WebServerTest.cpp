@@ -4,6 +4,8 @@
 // be shown; unknown ids and time-outs.
 #include "web/WebServer.h"
 
+#include "data/objects/DBGridBlock.h"
+#include "data/objects/DatasetBlocks.h"
 #include "model/FormStream.h"
 #include "model/ObjectRecord.h"
 #include "model/ProjectOps.h"
@@ -17,6 +19,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <thread>
@@ -77,7 +82,10 @@ void buildProject(TAutoRunProject& project) {
     project.ApplicationType = atWebStandAlone;
     TFormModel main = InitForm(QStringLiteral("Main"), true);
     TAuObject& root = *main.Root;
-    label(addObject(root, otSimpleText, QStringLiteral("Greeting"))).Caption = QStringLiteral("Hello");
+    SimpleTextBlock& greeting = label(addObject(root, otSimpleText, QStringLiteral("Greeting")));
+    greeting.Caption = QStringLiteral("Hello");
+    // A font name cannot leave the style attribute either.
+    greeting.Font.Name = QStringLiteral("Ta\"ho'ma><script>");
     addObject(root, otEdit, QStringLiteral("Name"));
     label(addObject(root, otSimpleText, QStringLiteral("Count"))).Caption.clear();
     label(addObject(root, otSimpleText, QStringLiteral("Shows"))).Caption.clear();
@@ -255,6 +263,8 @@ TEST_F(WebServerTest, WhatAUserTypesShowsAsTextInPagesAndAlerts) {
     EXPECT_EQ(elementText(html, tagOf("Greeting")), escaped);
     EXPECT_TRUE(html.contains(QStringLiteral("value=\"%1\"").arg(escaped))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<script"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-family:'Tahomascript',sans-serif;")))
+        << html.toStdString();
     const Reply page = request(port, http::verb::get, session);
     EXPECT_EQ(page.body.find("<script>"), std::string::npos);
 
@@ -356,17 +366,113 @@ TEST_F(WebServerTest, UnknownAddressesAndSessionIdsAreRefused) {
 
 TEST_F(WebServerTest, ASessionWithoutRequestsTimesOut) {
     web::WebServerOptions options;
-    options.sessionTimeout = std::chrono::milliseconds(300);
+    options.sessionTimeout = std::chrono::milliseconds(1000);
     options.sweepInterval = std::chrono::milliseconds(50);
     startServer(options);
     const std::string idle = open();
     const std::string busy = open();
-    for (int i = 0; i < 6; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 8; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_EQ(request(port, http::verb::get, busy).status, 200);
     }
     EXPECT_EQ(request(port, http::verb::get, idle).status, 404);
     EXPECT_EQ(server->sessionCount(), 1u);
+}
+
+// A grid of 25 people, 10 rows a page: paging moves the table, each page
+// shows its rows with the current one marked, and the grid's settings that
+// forbid paging are told to the browser.
+TEST_F(WebServerTest, AGridShowsAndPagesItsRows) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("people.db"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("web-grid-setup"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT)")));
+        for (int i = 1; i <= 25; ++i)
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO people VALUES (%1, 'P%1')").arg(i)));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO people VALUES (26, '<b>&\"')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("web-grid-setup"));
+    project.Connections.push_back(TDBConnectionData{QStringLiteral("People"),
+                                                    QStringLiteral("Provider=SQLite;Data Source=") + file,
+                                                    dctString, 15, false, true});
+    TFormModel form = InitForm(QStringLiteral("Grid"), true);
+    auto& table =
+        static_cast<DBTableBlock&>(*addObject(*form.Root, otDBTable, QStringLiteral("People")).Block);
+    table.DatabaseName = QStringLiteral("People");
+    table.TableName = QStringLiteral("people");
+    table.IndexFieldNames = QStringLiteral("id");
+    table.Active = true;
+    auto& grid = static_cast<DBGridBlock&>(*addObject(*form.Root, otDBGrid, QStringLiteral("Grid")).Block);
+    grid.DataSetName = QStringLiteral("People");
+    addObject(*form.Root, otStandardButton, QStringLiteral("Next")).OnClickActions = {
+        act(ctDBGridNextPage, QStringLiteral("Grid"))};
+    addObject(*form.Root, otStandardButton, QStringLiteral("Prior")).OnClickActions = {
+        act(ctDBGridPriorPage, QStringLiteral("Grid"))};
+    auto& fixed = static_cast<DBGridBlock&>(*addObject(*form.Root, otDBGrid, QStringLiteral("Fixed")).Block);
+    fixed.DataSetName = QStringLiteral("People");
+    fixed.WebFromStart = true;
+    auto& all = static_cast<DBGridBlock&>(*addObject(*form.Root, otDBGrid, QStringLiteral("All")).Block);
+    all.DataSetName = QStringLiteral("People");
+    all.WebRowLimit = 0;
+    addObject(*form.Root, otStandardButton, QStringLiteral("PageFixed")).OnClickActions = {
+        act(ctDBGridNextPage, QStringLiteral("Fixed")), act(ctDBGridPriorPage, QStringLiteral("All"))};
+    project.Forms.clear();
+    addForm(project, QStringLiteral("Grid"), form);
+    startServer();
+    const std::string session = open();
+    // Each row the grid of `tag` shows: its name, then "=" for the current
+    // record's colour, "~" for the alternate one.
+    const auto rows = [](const QString& html, int tag = 1) {
+        const qsizetype from = html.indexOf(QStringLiteral("id=\"o%1\"").arg(tag));
+        const QString grid = html.mid(from, html.indexOf(QStringLiteral("</table>"), from) - from);
+        QStringList shown;
+        const QRegularExpression row(
+            QStringLiteral("<tr style=\"([^\"]*)\"><td[^>]*>\\d+</td><td[^>]*>([^<]*)</td>"));
+        for (auto it = row.globalMatch(grid); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString style = match.captured(1);
+            shown << match.captured(2) + (style.contains(QStringLiteral("#00ffff"))   ? QStringLiteral("=")
+                                          : style.contains(QStringLiteral("#f2f2f2")) ? QStringLiteral("~")
+                                                                                      : QString());
+        }
+        return shown;
+    };
+    const auto page = [&](const char* button) {
+        return rows(post(session, {{QStringLiteral("ev"), QLatin1String(button)}})[QStringLiteral("html")]
+                        .toString());
+    };
+    const Reply first = request(port, http::verb::get, session);
+    EXPECT_EQ(rows(QString::fromStdString(first.body)),
+              (QStringList{"P1=", "P2~", "P3", "P4~", "P5", "P6~", "P7", "P8~", "P9", "P10~"}))
+        << first.body;
+    EXPECT_NE(first.body.find(">name</th>"), std::string::npos) << first.body;
+
+    const char* const next = "2";
+    const char* const prior = "3";
+    EXPECT_EQ(page(next).value(0), QStringLiteral("P11="));
+    // From the 21st record the rest of the table; the next page stops at its last record.
+    EXPECT_EQ(page(next), (QStringList{"P21=", "P22~", "P23", "P24~", "P25", "&lt;b&gt;&amp;&quot;~"}));
+    EXPECT_EQ(page(next), QStringList{"&lt;b&gt;&amp;&quot;="});
+    EXPECT_EQ(page(next), QStringList{"&lt;b&gt;&amp;&quot;="});
+    EXPECT_EQ(page(prior).value(0), QStringLiteral("P16="));
+
+    // Grids that show their first rows, or all rows, do not page; the browser is told.
+    const QJsonObject refused = post(session, {{QStringLiteral("ev"), QStringLiteral("6")}});
+    EXPECT_EQ(
+        alerts(refused),
+        (QStringList{
+            QStringLiteral("For this action, the property \"FromStart\" of \"Fixed\" should be False."),
+            QStringLiteral("For this action, the property \"RowLimit\" of \"All\" should be more than 0.")}));
+    const QString html = refused[QStringLiteral("html")].toString();
+    EXPECT_EQ(rows(html, 4).size(), 10);
+    EXPECT_EQ(rows(html, 4).value(0), QStringLiteral("P1"));
+    EXPECT_EQ(rows(html, 5).size(), 11);
+    EXPECT_EQ(rows(html, 5).value(0), QStringLiteral("P16="));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The orders web sample in headless Chromium: the page shows the first
-customer, a click on Next shows the next one without loading the page again,
+customer and their orders, a click on Next shows the next one with theirs
+without loading the page again,
 a search typed into the edit finds a customer, and Close ends the session.
 
 Usage: browser_test.py QUELLMAKER EXAMPLES_FOLDER
@@ -62,10 +63,14 @@ def main():
                     "const e = document.querySelector(arguments[0]); return e && e.textContent", selector)
                 name = lambda: text("#o2")
                 assert name() == "Ada Lovelace", name()
+                # The order grid's first row: order number, then product.
+                first_order = lambda: text("#o12 tr:nth-child(2) td:nth-child(1)")
+                assert first_order() == "1", first_order()
                 # The page is not loaded again: a mark left on it survives the click.
                 browser.execute_script("document.body.dataset.mark = 'kept'")
                 browser.find_element(By.ID, "o6").click()
                 wait.until(lambda _: name() == "Grace Hopper")
+                assert first_order() == "4", first_order()
                 assert browser.execute_script("return document.body.dataset.mark") == "kept"
                 search = browser.find_element(By.ID, "o7")
                 search.clear()

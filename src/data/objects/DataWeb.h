@@ -1,8 +1,15 @@
 // The web controls of the data family: the query and table holders, which a
-// page keeps without showing them.
+// page keeps without showing them, and the grid with its paging commands.
 #pragma once
+
+namespace dovetrel {
+class CommandTable;
+}
 
 namespace dovetrel::web {
 class WebKindTable;
 void registerDataWeb(WebKindTable& table);
+// The grid paging commands of web pages, which move the grid's dataset by
+// its row limit, or tell why they cannot.
+void registerGridPaging(CommandTable& table);
 } // namespace dovetrel::web
