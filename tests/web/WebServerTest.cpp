@@ -4,6 +4,7 @@
 // be shown; unknown ids and time-outs.
 #include "web/WebServer.h"
 
+#include "data/objects/DBControlBlocks.h"
 #include "data/objects/DBGridBlock.h"
 #include "data/objects/DatasetBlocks.h"
 #include "model/FormStream.h"
@@ -379,10 +380,11 @@ TEST_F(WebServerTest, ASessionWithoutRequestsTimesOut) {
     EXPECT_EQ(server->sessionCount(), 1u);
 }
 
-// A grid of 25 people, 10 rows a page: paging moves the table, each page
+// A grid of 26 people, 10 rows a page: paging moves the table, each page
 // shows its rows with the current one marked, and the grid's settings that
-// forbid paging are told to the browser.
-TEST_F(WebServerTest, AGridShowsAndPagesItsRows) {
+// forbid paging are told to the browser. A data-bound text and edit show the
+// current record, and what is typed into the edit is written.
+TEST_F(WebServerTest, AGridPagesItsRowsAndABoundEditWritesTheRecord) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("people.db"));
     {
@@ -421,6 +423,17 @@ TEST_F(WebServerTest, AGridShowsAndPagesItsRows) {
     all.WebRowLimit = 0;
     addObject(*form.Root, otStandardButton, QStringLiteral("PageFixed")).OnClickActions = {
         act(ctDBGridNextPage, QStringLiteral("Fixed")), act(ctDBGridPriorPage, QStringLiteral("All"))};
+    for (const char* kind : {"NameText", "NameEdit"}) {
+        const bool edit = QLatin1String(kind) == QLatin1String("NameEdit");
+        TAuObject& bound = addObject(*form.Root, edit ? otDBEdit : otDBText, QLatin1String(kind));
+        if (edit) {
+            static_cast<DBEditBlock&>(*bound.Block).DataSetName = QStringLiteral("People");
+            static_cast<DBEditBlock&>(*bound.Block).DataField = QStringLiteral("name");
+        } else {
+            static_cast<DBTextBlock&>(*bound.Block).DataSetName = QStringLiteral("People");
+            static_cast<DBTextBlock&>(*bound.Block).DataField = QStringLiteral("name");
+        }
+    }
     project.Forms.clear();
     addForm(project, QStringLiteral("Grid"), form);
     startServer();
@@ -473,6 +486,26 @@ TEST_F(WebServerTest, AGridShowsAndPagesItsRows) {
     EXPECT_EQ(rows(html, 4).value(0), QStringLiteral("P1"));
     EXPECT_EQ(rows(html, 5).size(), 11);
     EXPECT_EQ(rows(html, 5).value(0), QStringLiteral("P16="));
+    EXPECT_TRUE(html.contains(QStringLiteral("id=\"o7\" data-tag=\"7\" style=")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">P16</div>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"o8\" value=\"P16\""))) << html.toStdString();
+
+    // Typing into the data-bound edit edits the record; the next page posts it.
+    const QJsonObject typed =
+        post(session, {{QStringLiteral("o8"), QStringLiteral("Ren & <amed>")}, {QStringLiteral("ev"), next}});
+    EXPECT_TRUE(alerts(typed).isEmpty()) << QJsonDocument(typed).toJson().toStdString();
+    EXPECT_TRUE(
+        typed[QStringLiteral("html")].toString().contains(QStringLiteral("value=\"&lt;b&gt;&amp;&quot;\"")));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("web-grid-check"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM people WHERE id = 16")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("Ren & <amed>"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("web-grid-check"));
 }
 
 } // namespace

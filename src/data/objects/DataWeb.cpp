@@ -5,6 +5,7 @@
 #include "data/engine/Dataset.h"
 #include "data/engine/DatasetObject.h"
 #include "data/engine/LiveDataSet.h"
+#include "data/objects/DBControlBlocks.h"
 #include "data/objects/DBGridBlock.h"
 #include "web/WebKindTable.h"
 #include "web/WebMarkup.h"
@@ -108,6 +109,51 @@ void renderGrid(QString& out, const TAuObject& object, int tag) {
     out += QLatin1String("</table></div>");
 }
 
+// The field a data-bound control shows, in its page's open dataset, or nullptr.
+Field* boundField(const TAuObject& object, const QString& dataSetName, const QString& fieldName) {
+    Dataset* dataset = pageDataset(object, dataSetName);
+    return dataset && dataset->recNo() > 0 ? dataset->findField(fieldName) : nullptr;
+}
+
+void renderDBText(QString& out, const TAuObject& object, int tag) {
+    const auto& b = static_cast<const DBTextBlock&>(*object.Block);
+    QString style =
+        boxStyle(object) + cssFont(b.Font) + alignment(b.Alignment) + QLatin1String("overflow:hidden;");
+    style += b.WordWrap ? QLatin1String("white-space:pre-wrap;") : QLatin1String("white-space:pre;");
+    if (!b.Transparent) style += background(b.Color);
+    const Field* field = boundField(object, b.DataSetName, b.DataField);
+    out += QStringLiteral("<div%1 style=\"%2\">%3</div>")
+               .arg(controlAttributes(object, tag), style, html(field ? field->displayText() : QString()));
+}
+
+void renderDBEdit(QString& out, const TAuObject& object, int tag) {
+    const auto& b = static_cast<const DBEditBlock&>(*object.Block);
+    const Field* field = boundField(object, b.DataSetName, b.DataField);
+    QString attributes = controlAttributes(object, tag);
+    if (!object.Enable || !field) attributes += QLatin1String(" disabled");
+    if (b.ReadOnly || (field && field->readOnly())) attributes += QLatin1String(" readonly");
+    if (b.MaxLength > 0) attributes += QStringLiteral(" maxlength=\"%1\"").arg(b.MaxLength);
+    out += QStringLiteral("<input type=\"text\" name=\"o%1\" value=\"%2\"%3 style=\"%4%5%6\">")
+               .arg(tag)
+               .arg(html(field ? field->text() : QString()), attributes, boxStyle(object), cssFont(b.Font),
+                    background(b.Color));
+}
+
+// A change typed into the control puts its dataset into edit state and goes
+// into the field; moving to another record or the DataSet action posts it.
+bool inputDBEdit(TAuObject& object, const QString& value) {
+    const auto& b = static_cast<const DBEditBlock&>(*object.Block);
+    Dataset* dataset = pageDataset(object, b.DataSetName);
+    Field* field = boundField(object, b.DataSetName, b.DataField);
+    if (!dataset || !field || b.ReadOnly || field->readOnly()) return false;
+    const QString text = b.MaxLength > 0 ? value.left(b.MaxLength) : value;
+    if (text == field->text()) return true;
+    const bool editing =
+        dataset->state() == data::DatasetState::Edit || dataset->state() == data::DatasetState::Insert;
+    if (!editing && !dataset->edit()) return false;
+    return field->setText(text);
+}
+
 // The grid's dataset moves a page of WebRowLimit records; the grid must
 // show pages of rows from its current record.
 bool pageGrid(ActionForm* form, const TAuAction& action, qint64 direction) {
@@ -137,6 +183,8 @@ void registerDataWeb(WebKindTable& table) {
     table.add(otDBQuery, {renderNothing, nullptr, WebEvent::None});
     table.add(otDBTable, {renderNothing, nullptr, WebEvent::None});
     table.add(otDBGrid, {renderGrid, nullptr, WebEvent::None});
+    table.add(otDBText, {renderDBText, nullptr, WebEvent::None});
+    table.add(otDBEdit, {renderDBEdit, inputDBEdit, WebEvent::None});
 }
 
 void registerGridPaging(CommandTable& table) {

@@ -1,5 +1,6 @@
 // The web controls of the data family: the query and table holders, which a
-// page keeps without showing them, and the grid with its paging commands.
+// page keeps without showing them, the grid with its paging commands, and the
+// data-bound text and edit.
 #pragma once
 
 namespace dovetrel {
