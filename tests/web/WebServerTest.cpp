@@ -11,6 +11,8 @@
 #include "model/ObjectRecord.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
+#include "objects/inputs/ButtonBlocks.h"
+#include "objects/inputs/ListBlocks.h"
 #include "objects/pictures/SimpleTextBlocks.h"
 #include "support/HttpClient.h"
 #include "support/TestSupport.h"
@@ -506,6 +508,64 @@ TEST_F(WebServerTest, AGridPagesItsRowsAndABoundEditWritesTheRecord) {
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("Ren & <amed>"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("web-grid-check"));
+}
+
+// What the browser posts for inputs goes into their objects: a check box's
+// state, one radio button of the page, a list's selection (which runs the
+// list's click list), a memo's lines; values no control can hold are refused.
+TEST_F(WebServerTest, PostedInputsGoIntoTheirObjects) {
+    // Tags 0 to 6: Check, Red, Blue, List, Notes, Chosen, PickB.
+    TFormModel form = InitForm(QStringLiteral("Inputs"), true);
+    TAuObject& root = *form.Root;
+    addObject(root, otCheckBox, QStringLiteral("Check"));
+    TAuObject& red = addObject(root, otRadioButton, QStringLiteral("Red"));
+    static_cast<RadioButtonBlock&>(*red.Block).Checked = true;
+    addObject(root, otRadioButton, QStringLiteral("Blue"));
+    TAuObject& list = addObject(root, otListBox, QStringLiteral("List"));
+    static_cast<ListBoxBlock&>(*list.Block).Items = {QStringLiteral("A"), QStringLiteral("B"),
+                                                     QStringLiteral("B")};
+    list.OnClickActions = {act(ctSetPropertyValue, QStringLiteral("Chosen"), QStringLiteral("List"),
+                               QStringLiteral("[Caption]"), QStringLiteral("[Text]"))};
+    addObject(root, otMemo, QStringLiteral("Notes"));
+    label(addObject(root, otSimpleText, QStringLiteral("Chosen"))).Caption.clear();
+    addObject(root, otStandardButton, QStringLiteral("PickB")).OnClickActions = {
+        act(ctSetPropertyValue, QStringLiteral("List"), QStringLiteral("[Constant String]"),
+            QStringLiteral("[Text]"), QStringLiteral("B"))};
+    project.Forms.clear();
+    addForm(project, QStringLiteral("Inputs"), form);
+    startServer();
+    const std::string session = open();
+
+    QString html = post(session, {{QStringLiteral("o0"), QStringLiteral("1")},
+                                  {QStringLiteral("o2"), QStringLiteral("1")},
+                                  {QStringLiteral("o4"), QStringLiteral("one\r\n<two>")},
+                                  {QStringLiteral("o3"), QStringLiteral("2")},
+                                  {QStringLiteral("ev"), QStringLiteral("3")}})[QStringLiteral("html")]
+                       .toString();
+    EXPECT_TRUE(html.contains(QStringLiteral("type=\"checkbox\" name=\"o0\" checked"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("name=\"o1\" checked"))) << "checking Blue unchecked Red";
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"o2\" checked"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<option value=\"2\" selected>B</option>")))
+        << html.toStdString();
+    EXPECT_EQ(elementText(html, 5), QStringLiteral("B"));
+    EXPECT_TRUE(html.contains(QStringLiteral(">one\n&lt;two&gt;</textarea>"))) << html.toStdString();
+
+    // Writing "B" to the list's text selects the first B.
+    html = post(session, {{QStringLiteral("ev"), QStringLiteral("6")}})[QStringLiteral("html")].toString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<option value=\"1\" selected>B</option>")))
+        << html.toStdString();
+
+    // Values that no control can hold change nothing.
+    html = post(session, {{QStringLiteral("o0"), QStringLiteral("yes")},
+                          {QStringLiteral("o3"), QStringLiteral("3")},
+                          {QStringLiteral("o5"), QStringLiteral("label")}})[QStringLiteral("html")]
+               .toString();
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"o0\" checked")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<option value=\"1\" selected>B</option>")));
+    EXPECT_EQ(elementText(html, 5), QStringLiteral("B"));
+    // Unchecking the box.
+    html = post(session, {{QStringLiteral("o0"), QStringLiteral("0")}})[QStringLiteral("html")].toString();
+    EXPECT_FALSE(html.contains(QStringLiteral("name=\"o0\" checked")));
 }
 
 } // namespace
