@@ -124,6 +124,8 @@ void buildProject(TAutoRunProject& project) {
     addObject(root, otStandardButton, QStringLiteral("Visit")).OnClickActions = {
         act(ctOpenRunFile, QStringLiteral("notes.txt")),
         act(ctVisitWebsite, QStringLiteral("https://example.org/?a=1&b=\"<x>\""))};
+    addObject(root, otStandardButton, QStringLiteral("Focus")).OnClickActions = {
+        act(ctSetFocus, QStringLiteral("Name"))};
     // A message in an OnShow list is not shown.
     main.Settings.OnShowActions = count("Shows");
     main.Settings.OnShowActions.push_back(
@@ -144,7 +146,7 @@ void buildProject(TAutoRunProject& project) {
 // The tag the page gives the object of that name: its index on the form.
 int tagOf(const char* name) {
     static const char* const order[] = {"Greeting", "Name",   "Count", "Shows", "Greet", "Shout",
-                                        "Next",     "Broken", "Leave", "Idle",  "Visit"};
+                                        "Next",     "Broken", "Leave", "Idle",  "Visit", "Focus"};
     for (int i = 0; i < int(std::size(order)); ++i)
         if (std::string_view(order[i]) == name) return i;
     return -1;
@@ -298,6 +300,11 @@ TEST_F(WebServerTest, PagesChainAndTheSessionEnds) {
     const QJsonObject broken = click(session, "Broken");
     EXPECT_EQ(alerts(broken), QStringList{QStringLiteral("Create web page error!")});
     EXPECT_EQ(broken[QStringLiteral("title")].toString(), QStringLiteral("Main page"));
+
+    // The focus goes to the edit when the page is next shown.
+    EXPECT_FALSE(click(session, "Idle").contains(QStringLiteral("focus")));
+    EXPECT_EQ(click(session, "Focus")[QStringLiteral("focus")].toString(),
+              QStringLiteral("o%1").arg(tagOf("Name")));
 
     const QJsonObject visit = click(session, "Visit");
     EXPECT_EQ(visit[QStringLiteral("redirect")].toString(),

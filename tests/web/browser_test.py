@@ -2,7 +2,8 @@
 """The orders web sample in headless Chromium: the page shows the first
 customer and their orders, a click on Next shows the next one with theirs
 without loading the page again,
-a search typed into the edit finds a customer, and Close ends the session.
+a search typed into the edit finds a customer, a message shows as an alert,
+and Close ends the session.
 
 Usage: browser_test.py QUELLMAKER EXAMPLES_FOLDER
 Exits 77 (skipped) when Chromium, its driver or Selenium is missing."""
@@ -22,6 +23,7 @@ def main():
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         from selenium.webdriver.common.by import By
+        from selenium.webdriver.support import expected_conditions
         from selenium.webdriver.support.ui import WebDriverWait
     except ImportError:
         print("skipped: python3-selenium is not installed")
@@ -80,6 +82,11 @@ def main():
                 assert text("#o4") == "Manchester", text("#o4")
                 errors = [entry for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
                 assert not errors, errors
+                # A message of the actions is a browser alert, with its text as written.
+                browser.find_element(By.ID, "o15").click()
+                alert = wait.until(lambda _: expected_conditions.alert_is_present()(browser))
+                assert alert.text == "Customers & orders, served by <quellmaker>", alert.text
+                alert.accept()
                 browser.find_element(By.ID, "o9").click()
                 wait.until(lambda _: text("#page .ended") == "Good bye.")
             finally:
