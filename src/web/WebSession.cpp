@@ -80,9 +80,11 @@ constexpr TCommandType kWebCommands[] = {
 
 } // namespace
 
+// Boxes other than the Message command's (which is skipped while a page
+// shows) reach the browser also from a page's OnShow list.
 MessageAnswer WebHost::messageBox(const QString&, const QString& text, MessageIcon, MessageButtons,
                                   MessageAnswer defaultAnswer) {
-    if (!m_session.showing()) m_session.addAlert(text);
+    m_session.addAlert(text);
     return defaultAnswer;
 }
 

@@ -443,6 +443,8 @@ TEST_F(WebServerTest, AGridPagesItsRowsAndABoundEditWritesTheRecord) {
             static_cast<DBTextBlock&>(*bound.Block).DataField = QStringLiteral("name");
         }
     }
+    // Paging messages are sent also while the page shows.
+    form.Settings.OnShowActions = {act(ctDBGridNextPage, QStringLiteral("Fixed"))};
     project.Forms.clear();
     addForm(project, QStringLiteral("Grid"), form);
     startServer();
@@ -473,6 +475,9 @@ TEST_F(WebServerTest, AGridPagesItsRowsAndABoundEditWritesTheRecord) {
               (QStringList{"P1=", "P2~", "P3", "P4~", "P5", "P6~", "P7", "P8~", "P9", "P10~"}))
         << first.body;
     EXPECT_NE(first.body.find(">name</th>"), std::string::npos) << first.body;
+    EXPECT_NE(first.body.find("the property \\&quot;FromStart\\&quot; of \\&quot;Fixed\\&quot;"),
+              std::string::npos)
+        << first.body;
 
     const char* const next = "2";
     const char* const prior = "3";
