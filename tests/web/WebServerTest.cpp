@@ -427,6 +427,7 @@ TEST_F(WebServerTest, AGridPagesItsRowsAndABoundEditWritesTheRecord) {
     auto& fixed = static_cast<DBGridBlock&>(*addObject(*form.Root, otDBGrid, QStringLiteral("Fixed")).Block);
     fixed.DataSetName = QStringLiteral("People");
     fixed.WebFromStart = true;
+    fixed.WebRollOverColor = 0x0000FF;
     auto& all = static_cast<DBGridBlock&>(*addObject(*form.Root, otDBGrid, QStringLiteral("All")).Block);
     all.DataSetName = QStringLiteral("People");
     all.WebRowLimit = 0;
@@ -497,6 +498,9 @@ TEST_F(WebServerTest, AGridPagesItsRowsAndABoundEditWritesTheRecord) {
             QStringLiteral("For this action, the property \"RowLimit\" of \"All\" should be more than 0.")}));
     const QString html = refused[QStringLiteral("html")].toString();
     EXPECT_EQ(rows(html, 4).size(), 10);
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<style>#o4 tr:hover td{background-color:#ff0000 !important}</style>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("#o1 tr:hover"))) << "no roll-over colour, no highlight";
     EXPECT_EQ(rows(html, 4).value(0), QStringLiteral("P1"));
     EXPECT_EQ(rows(html, 5).size(), 11);
     EXPECT_EQ(rows(html, 5).value(0), QStringLiteral("P16="));

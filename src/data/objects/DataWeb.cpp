@@ -53,9 +53,14 @@ void renderGrid(QString& out, const TAuObject& object, int tag) {
     const auto& b = static_cast<const DBGridBlock&>(*object.Block);
     QString style =
         boxStyle(object) + cssFont(b.Font) + background(b.Color) + QLatin1String("overflow:auto;");
-    out += QStringLiteral("<div%1 style=\"%2\"><table style=\"border-collapse:collapse\"%3>")
-               .arg(controlAttributes(object, tag), style,
-                    b.WebGridLines ? QStringLiteral(" border=\"1\"") : QString());
+    out += QStringLiteral("<div%1 style=\"%2\">").arg(controlAttributes(object, tag), style);
+    // The roll-over colour marks the row under the mouse, over the cells' own colours.
+    if (const QString rollOver = cssColor(b.WebRollOverColor); !rollOver.isEmpty())
+        out += QStringLiteral("<style>#o%1 tr:hover td{background-color:%2 !important}</style>")
+                   .arg(tag)
+                   .arg(rollOver);
+    out += QStringLiteral("<table style=\"border-collapse:collapse\"%1>")
+               .arg(b.WebGridLines ? QStringLiteral(" border=\"1\"") : QString());
     Dataset* dataset = pageDataset(object, b.DataSetName);
     if (!dataset) {
         out += QLatin1String("</table></div>");
