@@ -5,6 +5,7 @@
 #include "actions/FormCommands.h"
 #include "actions/PropertyTable.h"
 #include "actions/RunContext.h"
+#include "model/RoleState.h"
 #include "objects/inputs/DateBlocks.h"
 #include "platform/ProjectPaths.h"
 
@@ -266,8 +267,13 @@ namespace {
 bool evaluate(ActionForm* form, const QString& objectPart, const QString& propertyPart, PartnerValue& partner,
               TAuValue& out) {
     if (objectPart.startsWith(u'[')) {
-        if (objectPart == QLatin1String("[Global]"))
+        if (objectPart == QLatin1String("[Global]")) {
+            // A web page knows only the time and a random number of the system's values.
+            if (form && !roleState().DesignerRole && form->run().project().isWeb() &&
+                propertyPart != QLatin1String("[DateTime Now]") && propertyPart != QLatin1String("[Random]"))
+                return false;
             return GlobalValue(propertyPart, out, form ? &form->run().messages() : nullptr);
+        }
         if (objectPart == QLatin1String("[Constant String]")) {
             out = TAuValue::string(propertyPart);
             return true;

@@ -85,7 +85,8 @@ BoxStyle boxStyle(int option) {
 bool showMessageBox(ActionForm* form, const TAuAction& a) {
     TAuValue value;
     if (!GetAuObjectValue(form, a.Param1, a.Param3, value)) return false;
-    // A web application's pages show no desktop boxes.
+    // A web application's pages show no desktop boxes; the web runtime
+    // sends their messages to the browser with its own command.
     if (!form || !runsOrPreviews()) return false;
     const TAutoRunProject& project = form->run().project();
     if (!roleState().DesignerRole && project.isWeb()) return false;
@@ -106,10 +107,13 @@ bool setPropertyValue(ActionForm* form, const TAuAction& a) {
     if (!GetAuObjectValue(form, a.Param2, a.Param4, value, a.Param1, a.Param3)) return false;
     ObjectAddress target;
     if (!ResolveObjectAddress(form, a.Param1, a.Param3, target)) return false;
-    if (WriteProperty(target.form, *target.object, *target.property, value) == WriteResult::TypeMismatch)
-        form->host().messageBox(QStringLiteral("Information"),
-                                QStringLiteral("The value types are not matched"), MessageIcon::Information,
-                                MessageButtons::Ok, MessageAnswer::Ok);
+    if (WriteProperty(target.form, *target.object, *target.property, value) != WriteResult::TypeMismatch)
+        return true;
+    // On a web page the mismatch ends the event, and the browser shows it.
+    if (!roleState().DesignerRole && form->run().project().isWeb())
+        throw ActionError{QStringLiteral("The value types are not matched.")};
+    form->host().messageBox(QStringLiteral("Information"), QStringLiteral("The value types are not matched"),
+                            MessageIcon::Information, MessageButtons::Ok, MessageAnswer::Ok);
     return true;
 }
 

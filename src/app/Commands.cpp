@@ -214,6 +214,9 @@ QString helpText() {
         "  render FILE.qmkprj [--form NAME] [--size WxH] -o OUT.png\n"
         "                      draw a form (the first unless --form names one) offscreen into an\n"
         "                      image, running no actions\n"
+        "  serve FILE.qmkprj [--port N]\n"
+        "                      serve a web project over HTTP as its built application would (on N\n"
+        "                      or the project's web port) until SIGTERM or SIGINT\n"
         "  --help              show this text\n"
         "  --version           show the program's version\n"
         "\n"
@@ -228,9 +231,9 @@ void printHelp() {
 
 bool startsDesigner(const QStringList& arguments) {
     if (arguments.isEmpty()) return true;
-    static const QStringList commands = {QStringLiteral("new"),     QStringLiteral("info"),
-                                         QStringLiteral("convert"), QStringLiteral("build"),
-                                         QStringLiteral("run"),     QStringLiteral("render")};
+    static const QStringList commands = {
+        QStringLiteral("new"), QStringLiteral("info"),   QStringLiteral("convert"), QStringLiteral("build"),
+        QStringLiteral("run"), QStringLiteral("render"), QStringLiteral("serve")};
     const QString& word = arguments.first();
     return arguments.size() == 1 && !word.startsWith(u'-') && !commands.contains(word) &&
            !gitCommandWords().contains(word);
@@ -252,6 +255,7 @@ std::optional<int> runCommand(const QStringList& arguments, MessageSink& message
     if (command == QStringLiteral("build")) return buildCommand(rest, messages);
     if (command == QStringLiteral("run")) return runProject(rest);
     if (command == QStringLiteral("render")) return renderForm(rest, messages);
+    if (command == QStringLiteral("serve")) return serveProject(rest, messages);
     if (command.startsWith(u'-')) {
         err(QStringLiteral("quellmaker: unknown option \"%1\"").arg(command));
         err(helpText());

@@ -10,6 +10,7 @@
 #include "platform/QtMessageSink.h"
 #include "runtime/AutoRunForm.h"
 #include "runtime/Startup.h"
+#include "web/WebServer.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -143,6 +144,38 @@ int renderForm(const QStringList& args, MessageSink& messages) {
         return kFailed;
     }
     return 0;
+}
+
+int serveProject(const QStringList& args, MessageSink& messages) {
+    const QString synopsis = QStringLiteral("serve FILE.qmkprj [--port N]");
+    if (args.isEmpty() || args.first().startsWith(u'-')) return usage(synopsis);
+    std::optional<uint16_t> port;
+    for (int i = 1; i < args.size(); ++i) {
+        bool ok = false;
+        const uint number = args.value(i + 1).toUInt(&ok);
+        if (args[i] != QStringLiteral("--port") || !ok || number > 65535) return usage(synopsis);
+        port = uint16_t(number);
+        ++i;
+    }
+    const QString file = args.first();
+    TAutoRunProject project;
+    if (!openAsRuntime(file, project, messages)) {
+        err(QStringLiteral("%1: cannot read the project").arg(file));
+        return kFailed;
+    }
+    if (!project.isWeb()) {
+        err(QStringLiteral("%1: not a web project").arg(file));
+        return kFailed;
+    }
+    return web::ServeProject(project, roleState().ProjectFileName, port.value_or(uint16_t(project.WebPort)));
+}
+
+std::optional<int> serveAttachedProject(int& argc, char** argv, MessageSink& messages) {
+    TAutoRunProject project;
+    const QString executable = roleState().ProjectFileName;
+    if (!LoadAttachedProject(project, executable, messages) || !project.isWeb()) return std::nullopt;
+    QCoreApplication app(argc, argv);
+    return web::ServeProject(project, executable, uint16_t(project.WebPort));
 }
 
 } // namespace dovetrel::app

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace dovetrel {
 class MessageSink;
@@ -28,5 +29,13 @@ int runProject(const QStringList& args);
 // (the first when none is named) offscreen, runs no actions, and writes an
 // image of the window.
 int renderForm(const QStringList& args, MessageSink& messages);
+
+// serve FILE.qmkprj [--port N]: serves a web project as its built
+// application would, on N or the project's WebPort, until SIGTERM or SIGINT.
+int serveProject(const QStringList& args, MessageSink& messages);
+
+// A built application whose attached project is a web project serves it on
+// its WebPort without a window; nullopt for any other application.
+std::optional<int> serveAttachedProject(int& argc, char** argv, MessageSink& messages);
 
 } // namespace dovetrel::app

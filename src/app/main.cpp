@@ -61,7 +61,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     InitRoleState(runningExecutablePath(argv[0]), version::ownVersionBlock(), arguments);
-    if (!roleState().DesignerRole) return runApplication(argc, argv, arguments);
+    if (!roleState().DesignerRole) {
+        // A web application serves its pages without a window; it shows no
+        // boxes, and a project it cannot read is reported by the desktop start.
+        QuietMessageSink quiet;
+        if (const std::optional<int> code = app::serveAttachedProject(argc, argv, quiet)) return *code;
+        return runApplication(argc, argv, arguments);
+    }
     if (app::startsDesigner(arguments)) return runDesigner(argc, argv);
 
     const std::unique_ptr<QCoreApplication> application = app::createApplication(argc, argv, arguments);

@@ -400,6 +400,17 @@ TEST_F(PropertyAssignTest, TypeMismatchShowsItsBoxAndLeavesTheTarget) {
     run(action(ctSetPropertyValue, QStringLiteral("Missing"), QStringLiteral("[Constant String]"),
                QStringLiteral("[Text]"), QStringLiteral("x")));
     EXPECT_EQ(host.boxes.size(), 1u);
+    // On a web page the mismatch ends the event's lists with an error.
+    project.ApplicationType = atWebStandAlone;
+    RunEventActions(&form,
+                    {action(ctSetPropertyValue, QStringLiteral("Edit1"), QStringLiteral("[Constant Float]"),
+                            QStringLiteral("[Left]"), QStringLiteral("2.5")),
+                     action(ctSetPropertyValue, QStringLiteral("Edit1"), QStringLiteral("[Constant]"),
+                            QStringLiteral("[Left]"), QStringLiteral("40"))});
+    project.ApplicationType = atNormal;
+    EXPECT_EQ(edit.Left, 25);
+    EXPECT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.errors, QStringList{QStringLiteral("The value types are not matched.")});
 }
 
 TEST_F(PropertyAssignTest, ListsSelectByTextAndValue) {

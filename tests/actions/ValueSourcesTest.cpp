@@ -247,6 +247,15 @@ TEST_F(ValueSourcesTest, SystemValues) {
     EXPECT_FALSE(out.StringValue.isEmpty());
     ASSERT_TRUE(GlobalValue(QStringLiteral("[Is 64-bit Windows]"), out, &messages));
     EXPECT_EQ(out.Id, vidBoolean);
+
+    // A web page has the time and a random number, and no other system value.
+    project.ApplicationType = atWebStandAlone;
+    EXPECT_TRUE(value(QStringLiteral("[Global]"), QStringLiteral("[DateTime Now]"), out));
+    EXPECT_TRUE(value(QStringLiteral("[Global]"), QStringLiteral("[Random]"), out));
+    EXPECT_FALSE(value(QStringLiteral("[Global]"), QStringLiteral("[Windows Version]"), out));
+    EXPECT_FALSE(value(QStringLiteral("[Global]"), QStringLiteral("[User Name]"), out));
+    project.ApplicationType = atNormal;
+    EXPECT_TRUE(value(QStringLiteral("[Global]"), QStringLiteral("[Windows Version]"), out));
 }
 
 TEST_F(ValueSourcesTest, PseudoFormsSelectAnotherFormOnlyInARun) {

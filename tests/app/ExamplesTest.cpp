@@ -36,6 +36,18 @@ TEST(Examples, SampleProjectConvertsBothWaysUnchanged) {
     EXPECT_TRUE(info.out.contains("Form1: 32 objects")) << info.out.toStdString();
 }
 
+TEST(Examples, OrdersWebProjectConvertsBothWaysUnchanged) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("orders-web.qmkprj");
+    const QString back = dir.filePath("orders-web.json");
+    const QString bin = quellmakerBinary();
+    ASSERT_EQ(runProgram(bin, {"convert", example("orders-web.json"), project}, dir.path()).exitCode, 0);
+    ASSERT_EQ(runProgram(bin, {"convert", project, back}, dir.path()).exitCode, 0);
+    EXPECT_EQ(readWholeFile(back), readWholeFile(example("orders-web.json")));
+    const RunResult info = runProgram(bin, {"info", project}, dir.path());
+    EXPECT_TRUE(info.out.contains("Type: web")) << info.out.toStdString();
+}
+
 TEST(Examples, OrdersProjectShowsCustomersAndTheirOrders) {
     QTemporaryDir dir;
     const QString project = dir.filePath("orders.qmkprj");

@@ -1,7 +1,10 @@
 #include "objects/inputs/InputEngine.h"
 
+#include "actions/ActionForm.h"
 #include "actions/DateTimeText.h"
+#include "actions/RunContext.h"
 #include "actions/ValueSources.h"
+#include "model/RoleState.h"
 #include "objects/inputs/ButtonBlocks.h"
 #include "objects/inputs/DateBlocks.h"
 #include "objects/inputs/EditBlocks.h"
@@ -33,9 +36,11 @@ template <class B> void listRows(EngineKindBuilder& b) {
         },
         [](PropertyContext& c, const TAuValue& v) {
             // Every item is compared; the last that matches stays selected.
+            // A web page's list selects the first that matches.
             B& k = c.block<B>();
+            const bool first = c.form && !roleState().DesignerRole && c.form->run().project().isWeb();
             k.ItemIndex = -1;
-            for (qsizetype i = 0; i < k.Items.size(); ++i)
+            for (qsizetype i = 0; i < k.Items.size() && !(first && k.ItemIndex >= 0); ++i)
                 if (k.Items[i] == v.StringValue) k.ItemIndex = int32_t(i);
         });
     b.computed("[Count]", Accepts::None, [](PropertyContext& c, TAuValue& out) {

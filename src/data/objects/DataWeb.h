@@ -1,0 +1,16 @@
+// The web controls of the data family: the query and table holders, which a
+// page keeps without showing them, the grid with its paging commands, and the
+// data-bound text and edit.
+#pragma once
+
+namespace dovetrel {
+class CommandTable;
+}
+
+namespace dovetrel::web {
+class WebKindTable;
+void registerDataWeb(WebKindTable& table);
+// The grid paging commands of web pages, which move the grid's dataset by
+// its row limit, or tell why they cannot.
+void registerGridPaging(CommandTable& table);
+} // namespace dovetrel::web
