@@ -9,6 +9,7 @@
 #include "designer/ObjectClipboard.h"
 #include "designer/PaletteTable.h"
 #include "designer/ProjectTree.h"
+#include "designer/PropertyInspector.h"
 #include "designer/RecentProjectsDialog.h"
 #include "model/FileIo.h"
 #include "model/Messages.h"
@@ -103,8 +104,13 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     m_surface = new DesignSurface(*m_working);
     m_surface->paletteKind = [this] { return paletteKind(); };
     m_designArea->setWidget(m_surface);
+    m_inspector = new PropertyInspector(messages, this);
+    // The tree above, the inspector below it, left of the design area.
+    auto* left = new QSplitter(Qt::Vertical, this);
+    left->addWidget(m_tree);
+    left->addWidget(m_inspector);
     auto* split = new QSplitter(this);
-    split->addWidget(m_tree);
+    split->addWidget(left);
     split->addWidget(m_designArea);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 900});
@@ -123,6 +129,8 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     connect(m_surface, &DesignSurface::editStarting, this, &DesignerWindow::surfaceEditStarting);
     connect(m_surface, &DesignSurface::edited, this, &DesignerWindow::surfaceEdited);
     connect(m_surface, &DesignSurface::objectAdded, this, [this] { setPaletteKind(std::nullopt); });
+    connect(m_inspector, &PropertyInspector::editStarting, this, &DesignerWindow::surfaceEditStarting);
+    connect(m_inspector, &PropertyInspector::edited, this, &DesignerWindow::inspectorEdited);
 
     m_beacon = new DesignerBeacon(this, this);
     m_beacon->listen();
@@ -478,6 +486,7 @@ void DesignerWindow::showForm(int index) {
     }
     m_surface->clearSelection();
     m_surface->refresh();
+    showProperties();
     // Another form of the same tree: only the two form nodes change.
     if (previous >= 0 && m_tree->formItem(index))
         refreshForms({previous, index});
@@ -500,6 +509,7 @@ void DesignerWindow::afterProjectChange() {
         showForm(0);
     } else {
         m_working->InitForm(QString());
+        showProperties();
         refreshTree();
     }
     m_tree->selectForm(m_project.Forms.empty() ? -1 : 0);
@@ -636,6 +646,7 @@ void DesignerWindow::addForm() {
     m_undo.clear();
     setProjectChanged();
     m_surface->refresh();
+    showProperties();
     m_tree->selectForm(m_loaded);
 }
 
@@ -676,6 +687,7 @@ void DesignerWindow::deleteForm() {
     if (m_project.Forms.empty()) {
         m_working->InitForm(QString());
         m_surface->refresh();
+        showProperties();
         refreshTree();
     }
     m_tree->selectForm(m_loaded);
@@ -713,10 +725,12 @@ void DesignerWindow::onTreeSelection() {
     m_surface->select(object);
     m_designArea->setVisible(true);
     updateEditActions();
+    showProperties();
 }
 
 void DesignerWindow::onSurfaceSelection() {
     updateEditActions();
+    showProperties();
     const QSignalBlocker quiet(m_tree);
     if (TAuObject* object = m_surface->selectedObject())
         m_tree->selectObject(object);
@@ -744,12 +758,25 @@ void DesignerWindow::surfaceEdited(const QString& what) {
         m_undo.push(new FormSnapshotCommand(what, *m_working, std::exchange(m_before, {}), std::move(after),
                                             [this] { afterUndoStep(); }));
     setFormChanged();
+    // A move or a size shows in the location rows.
+    showProperties();
+}
+
+void DesignerWindow::inspectorEdited(const QString& what) {
+    surfaceEdited(QStringLiteral("Change ") + what);
+    m_surface->refresh();
 }
 
 void DesignerWindow::afterUndoStep() {
+    // The step loaded the form again: the objects the rows read are gone.
     m_surface->clearSelection();
+    showProperties();
     m_surface->refresh();
     setFormChanged();
+}
+
+void DesignerWindow::showProperties() {
+    m_inspector->showObject(m_surface->selectedObject());
 }
 
 void DesignerWindow::previewForm() {

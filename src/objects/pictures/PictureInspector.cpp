@@ -1,0 +1,16 @@
+#include "objects/pictures/PictureInspector.h"
+
+#include "designer/InspectorTable.h"
+
+namespace dovetrel {
+
+void registerPictureInspector(InspectorTable& table) {
+    table.add(otSimpleText, {{"Caption", "Caption"},
+                             {"Alignment", "Alignment", {"Left", "Right", "Center"}},
+                             {"Layout", "Layout"},
+                             {"Transparent", "Transparent"},
+                             {"VariableInteger", "IntegerValue"},
+                             {"VariableBoolean", "BooleanValue"}});
+}
+
+} // namespace dovetrel
