@@ -4,8 +4,11 @@
 // stream, and a refused number.
 #include "designer/DesignerFixture.h"
 #include "designer/FormSnapshot.h"
+#include "designer/InspectorTable.h"
 #include "designer/ProjectTree.h"
 #include "designer/PropertyInspector.h"
+#include "model/FieldAccess.h"
+#include "model/KindTable.h"
 #include "objects/containers/PanelBlock.h"
 #include "objects/inputs/EditBlocks.h"
 
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 using namespace dovetrel;
 using namespace dovetrel::test;
@@ -51,6 +55,28 @@ class Inspector : public DesignerFixture {
 
 } // namespace
 
+TEST(InspectorTable, EveryRegisteredRowNamesAnEditableFieldOfItsKind) {
+    const StoredKind editable[] = {StoredKind::String, StoredKind::Int32, StoredKind::Int16, StoredKind::Byte,
+                                   StoredKind::Boolean};
+    int rows = 0;
+    for (int k = 0; k < kObjectTypeCount; ++k) {
+        const auto kind = TObjectType(k);
+        for (const InspectorRow& row : inspectorTable().rows(kind)) {
+            ++rows;
+            const std::unique_ptr<ObjectBlock> block = CreateObjectBlock(kind);
+            ASSERT_NE(block, nullptr) << k;
+            const StoredField field = findStoredField(*block, QString::fromLatin1(row.field));
+            EXPECT_NE(std::find(std::begin(editable), std::end(editable), field.kind), std::end(editable))
+                << KindDisplayName(k).toStdString() << " " << row.caption;
+            // Words of their own only replace an enumeration's member names.
+            if (!row.choices.empty()) {
+                EXPECT_EQ(field.kind, StoredKind::Byte) << row.caption;
+            }
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
+
 TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
     EXPECT_EQ(grid().rowCount(), 0);
     TAuObject* edit = add(otEdit, {40, 40});
@@ -70,7 +96,7 @@ TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
     // A timer has a place but no look; a panel's rows reach into its background record.
     TAuObject* timer = add(otTimer, {200, 200});
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(captions(), QStringList({"Name", "Left", "Top", "Width", "Height"}));
+    EXPECT_EQ(captions(), QStringList({"Name", "Enabled", "Interval", "Left", "Top", "Width", "Height"}));
     TAuObject* panel = add(otPanel, {200, 40});
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(captions().mid(0, 7), QStringList({"Name", "Caption", "Alignment", "Layout", "GradientStyle",

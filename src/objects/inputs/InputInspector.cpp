@@ -15,6 +15,29 @@ void registerInputInspector(InspectorTable& table) {
                        {"CharCase", "CharCase"},
                        {"MaxLength", "MaxLength"},
                        {"TabStop", "TabStop"}});
+    table.add(
+        otMaskEdit,
+        {{"Text", "Text"}, {"AutoHeight", "AutoSize"}, {"MaxLength", "MaxLength"}, {"TabStop", "TabStop"}});
+    table.add(
+        otSpinEdit,
+        {{"Value", "Value"}, {"AutoHeight", "AutoSize"}, {"MaxLength", "MaxLength"}, {"TabStop", "TabStop"}});
+    for (TObjectType kind : {otCheckBox, otRadioButton})
+        table.add(kind, {{"Caption", "Caption"},
+                         {"Alignment", "Alignment", {"Left", "Right"}},
+                         {"Checked", "Checked"},
+                         {"WordWrap", "WordWrap"},
+                         {"TabStop", "TabStop"},
+                         {"ValueChecked", "CheckedValue"},
+                         {"ValueUnchecked", "UncheckedValue"}});
+    table.add(otListBox, {{"SelectedIndex", "ItemIndex"}, {"TabStop", "TabStop"}});
+    table.add(otComboBox,
+              {{"SelectedIndex", "ItemIndex"}, {"DropDownCount", "DropDownCount"}, {"TabStop", "TabStop"}});
+    table.add(otMemo, {{"Alignment", "Alignment", {"Left", "Right", "Center"}},
+                       {"WordWrap", "WordWrap"},
+                       {"ReadOnly", "ReadOnly"},
+                       {"TabStop", "TabStop"},
+                       {"ScrollBars", "ScrollBars"}});
+    table.add(otTimer, {{"Enabled", "Enabled"}, {"Interval", "Interval"}});
 }
 
 } // namespace dovetrel
