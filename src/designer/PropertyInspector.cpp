@@ -5,11 +5,14 @@
 #include "model/Messages.h"
 #include "model/Records.h"
 #include "objects/ObjectControl.h"
+#include "objects/QtMapping.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -52,6 +55,71 @@ int16_t cursorId(const QString& name) {
     return 0;
 }
 
+// The names of the colour list: the standard, the extended and the system
+// colours, and none.
+struct ColourName {
+    const char* name;
+    TColor value;
+};
+
+constexpr ColourName kColours[] = {{"Black", 0x000000},
+                                   {"Maroon", 0x000080},
+                                   {"Green", 0x008000},
+                                   {"Olive", 0x008080},
+                                   {"Navy", 0x800000},
+                                   {"Purple", 0x800080},
+                                   {"Teal", 0x808000},
+                                   {"Gray", 0x808080},
+                                   {"Silver", 0xC0C0C0},
+                                   {"Red", 0x0000FF},
+                                   {"Lime", 0x00FF00},
+                                   {"Yellow", 0x00FFFF},
+                                   {"Blue", 0xFF0000},
+                                   {"Fuchsia", 0xFF00FF},
+                                   {"Aqua", 0xFFFF00},
+                                   {"White", 0xFFFFFF},
+                                   {"Money Green", 0xC0DCC0},
+                                   {"Sky Blue", 0xF0CAA6},
+                                   {"Cream", 0xF0FBFF},
+                                   {"Medium Gray", 0xA4A0A0},
+                                   {"Scroll Bar", systemColor(0)},
+                                   {"Background", systemColor(1)},
+                                   {"Active Caption", systemColor(2)},
+                                   {"Inactive Caption", systemColor(3)},
+                                   {"Menu", systemColor(4)},
+                                   {"Window", systemColor(5)},
+                                   {"Window Frame", systemColor(6)},
+                                   {"Menu Text", systemColor(7)},
+                                   {"Window Text", systemColor(8)},
+                                   {"Caption Text", systemColor(9)},
+                                   {"Active Border", systemColor(10)},
+                                   {"Inactive Border", systemColor(11)},
+                                   {"Application Workspace", systemColor(12)},
+                                   {"Highlight", systemColor(13)},
+                                   {"Highlight Text", systemColor(14)},
+                                   {"Button Face", systemColor(15)},
+                                   {"Button Shadow", systemColor(16)},
+                                   {"Gray Text", systemColor(17)},
+                                   {"Button Text", systemColor(18)},
+                                   {"Inactive Caption Text", systemColor(19)},
+                                   {"Button Highlight", systemColor(20)},
+                                   {"3D Dark Shadow", systemColor(21)},
+                                   {"3D Light", systemColor(22)},
+                                   {"Info Text", systemColor(23)},
+                                   {"Info Background", systemColor(24)},
+                                   {"Hot Light", systemColor(26)},
+                                   {"Gradient Active Caption", systemColor(27)},
+                                   {"Gradient Inactive Caption", systemColor(28)},
+                                   {"Menu Highlight", systemColor(29)},
+                                   {"Menu Bar", systemColor(30)},
+                                   {"None", clNone}};
+
+QString colourName(TColor value) {
+    for (const ColourName& c : kColours)
+        if (c.value == value) return QString::fromLatin1(c.name);
+    return QStringLiteral("Custom");
+}
+
 // An enumeration's member names without their lower-case scope prefix:
 // "ecUpperCase" is offered as "UpperCase".
 QStringList memberCaptions(const EnumNames& names) {
@@ -91,6 +159,15 @@ class ValueDelegate final : public QStyledItemDelegate {
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         const PropertyInspector::Row& row = m_inspector.m_rows[size_t(index.row())];
+        if (row.editor == PropertyInspector::Editor::Picked) {
+            // The value is only shown; the ellipsis at the cell's right end changes it.
+            auto* ellipsis = new QToolButton(parent);
+            ellipsis->setText(QStringLiteral("..."));
+            ellipsis->setAutoFillBackground(true);
+            connect(ellipsis, &QToolButton::clicked, this,
+                    [this, row = index.row()] { m_inspector.pickValue(row); });
+            return ellipsis;
+        }
         if (row.editor != PropertyInspector::Editor::Choice) return new QLineEdit(parent);
         auto* box = new QComboBox(parent);
         box->addItems(row.choices);
@@ -115,6 +192,16 @@ class ValueDelegate final : public QStyledItemDelegate {
             m_inspector.apply(index.row(), line->text());
     }
 
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        if (!qobject_cast<QToolButton*>(editor)) {
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+            return;
+        }
+        const QRect cell = option.rect;
+        editor->setGeometry(cell.right() - cell.height() + 1, cell.top(), cell.height(), cell.height());
+    }
+
   private:
     PropertyInspector& m_inspector;
 };
@@ -129,6 +216,11 @@ PropertyInspector::PropertyInspector(MessageSink& messages, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setItemDelegateForColumn(1, new ValueDelegate(*this));
+    colourDialog = [this](const QColor& current) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(current, this);
+        if (!chosen.isValid()) return std::nullopt;
+        return chosen;
+    };
 }
 
 void PropertyInspector::showObject(TAuObject* object) {
@@ -161,6 +253,11 @@ QWidget* PropertyInspector::editValue(int row) {
     return indexWidget(cell);
 }
 
+void PropertyInspector::pickValue(int index) {
+    if (index < 0 || size_t(index) >= m_rows.size() || !m_rows[size_t(index)].pick) return;
+    if (const std::optional<QString> value = m_rows[size_t(index)].pick()) apply(index, *value);
+}
+
 void PropertyInspector::buildRows() {
     // Rows and editors go before the rows that they read are rebuilt.
     setRowCount(0);
@@ -179,9 +276,10 @@ void PropertyInspector::buildRows() {
         auto* name = new QTableWidgetItem(m_rows[i].caption);
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         setItem(int(i), 0, name);
-        auto* value = new QTableWidgetItem(m_rows[i].read());
+        auto* value = new QTableWidgetItem;
         value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         setItem(int(i), 1, value);
+        showValue(int(i));
     }
 }
 
@@ -248,6 +346,23 @@ void PropertyInspector::addKindRows() {
                               }});
             break;
         }
+        case StoredKind::Color:
+            // The dialog's colour goes to the row as its number.
+            m_rows.push_back({caption,
+                              Editor::Picked,
+                              {},
+                              [at] { return colourName(at().as<TColor>()); },
+                              [at](const QString& v) { at().as<TColor>() = TColor(v.toLongLong()); },
+                              [this, at]() -> std::optional<QString> {
+                                  const TColor current = at().as<TColor>();
+                                  const std::optional<QColor> chosen = colourDialog(toQColor(current));
+                                  // The colour as shown again keeps a system colour's own value.
+                                  if (!chosen || chosen->rgb() == toQColor(current).rgb())
+                                      return std::nullopt;
+                                  return QString::number(fromQColor(*chosen));
+                              },
+                              [at] { return toQColor(at().as<TColor>()); }});
+            break;
         default:
             // The other stored kinds need editors of their own.
             break;
@@ -305,7 +420,15 @@ void PropertyInspector::addHeaderRows() {
 
 void PropertyInspector::refreshValues() {
     for (size_t i = 0; i < m_rows.size(); ++i)
-        if (QTableWidgetItem* value = item(int(i), 1)) value->setText(m_rows[i].read());
+        showValue(int(i));
+}
+
+void PropertyInspector::showValue(int row) {
+    QTableWidgetItem* value = item(row, 1);
+    if (!value) return;
+    const Row& shown = m_rows[size_t(row)];
+    value->setText(shown.read());
+    if (shown.swatch) value->setData(Qt::DecorationRole, shown.swatch());
 }
 
 void PropertyInspector::apply(int index, const QString& text) {
@@ -316,7 +439,7 @@ void PropertyInspector::apply(int index, const QString& text) {
                     QStringLiteral("\"%1\" is not a valid value.").arg(text), MessageIcon::Information);
     } else if (row.editor == Editor::Choice && !row.choices.contains(text)) {
         // Only the listed words change a value.
-    } else if (text != row.read()) {
+    } else if (row.editor == Editor::Picked || text != row.read()) {
         emit editStarting();
         row.write(text);
         if (ObjectControl* control = controlOf(*m_object)) control->modelChanged();

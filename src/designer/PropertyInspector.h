@@ -5,9 +5,11 @@
 // window turns the editStarting/edited pair into one undo step.
 #pragma once
 
+#include <QColor>
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace dovetrel {
@@ -26,6 +28,10 @@ class PropertyInspector final : public QTableWidget {
     void showObject(TAuObject* object);
     TAuObject* object() const { return m_object; }
 
+    // The colour picker of the colour rows: the chosen colour, nothing for
+    // Cancel. Tests replace it.
+    std::function<std::optional<QColor>(const QColor& current)> colourDialog;
+
     // The grid row named `caption`, or -1.
     int rowOf(const QString& caption) const;
     QString valueText(int row) const;
@@ -33,8 +39,10 @@ class PropertyInspector final : public QTableWidget {
     QStringList choices(int row) const;
     // Opens the value cell's editor and returns it.
     QWidget* editValue(int row);
+    // What a colour row's ellipsis does: asks for a colour and applies it.
+    void pickValue(int row);
 
-    enum class Editor { Text, Integer, Choice };
+    enum class Editor { Text, Integer, Choice, Picked };
 
   signals:
     // A value is about to change the object, and has changed it.
@@ -51,12 +59,17 @@ class PropertyInspector final : public QTableWidget {
         std::function<QString()> read;
         // Takes a value already checked against the row's editor.
         std::function<void(const QString&)> write;
+        // A picked row's dialog: the value to write, nothing when it keeps the old one.
+        std::function<std::optional<QString>()> pick = {};
+        // What the value cell draws before the text (a colour's swatch).
+        std::function<QColor()> swatch = {};
     };
 
     void buildRows();
     void addHeaderRows();
     void addKindRows();
     void refreshValues();
+    void showValue(int row);
     // Applies a typed or chosen value; a refused number keeps the old one.
     void apply(int row, const QString& text);
 

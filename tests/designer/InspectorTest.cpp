@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 
 using namespace dovetrel;
@@ -56,8 +57,8 @@ class Inspector : public DesignerFixture {
 } // namespace
 
 TEST(InspectorTable, EveryRegisteredRowNamesAnEditableFieldOfItsKind) {
-    const StoredKind editable[] = {StoredKind::String, StoredKind::Int32, StoredKind::Int16, StoredKind::Byte,
-                                   StoredKind::Boolean};
+    const StoredKind editable[] = {StoredKind::String, StoredKind::Int32,   StoredKind::Int16,
+                                   StoredKind::Byte,   StoredKind::Boolean, StoredKind::Color};
     int rows = 0;
     for (int k = 0; k < kObjectTypeCount; ++k) {
         const auto kind = TObjectType(k);
@@ -82,9 +83,9 @@ TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
     TAuObject* edit = add(otEdit, {40, 40});
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(grid().object(), edit);
-    EXPECT_EQ(captions(),
-              QStringList({"Name", "Text", "AutoHeight", "CharCase", "MaxLength", "TabStop", "Enabled",
-                           "Visible", "Locked", "Cursor", "Hint", "Left", "Top", "Width", "Height"}));
+    EXPECT_EQ(captions(), QStringList({"Name", "Text", "AutoHeight", "CharCase", "MaxLength", "TabStop",
+                                       "BackColor", "Enabled", "Visible", "Locked", "Cursor", "Hint", "Left",
+                                       "Top", "Width", "Height"}));
     EXPECT_EQ(grid().horizontalHeaderItem(0)->text(), "Name");
     EXPECT_EQ(grid().horizontalHeaderItem(1)->text(), "Value");
     EXPECT_EQ(grid().item(0, 1)->text(), "Edit1");
@@ -99,8 +100,9 @@ TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
     EXPECT_EQ(captions(), QStringList({"Name", "Enabled", "Interval", "Left", "Top", "Width", "Height"}));
     TAuObject* panel = add(otPanel, {200, 40});
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(captions().mid(0, 7), QStringList({"Name", "Caption", "Alignment", "Layout", "GradientStyle",
-                                                 "BackImageStyle", "BorderStyle"}));
+    EXPECT_EQ(captions().mid(0, 10),
+              QStringList({"Name", "Caption", "Alignment", "Layout", "BackColor", "GradientStyle",
+                           "GradientColor", "BackImageStyle", "BorderStyle", "ShadowColor"}));
     EXPECT_EQ(grid().choices(grid().rowOf("BorderStyle")), QStringList({"Flat", "Lowered", "Raised"}));
 
     // Selecting on the surface or in the tree shows that object's rows.
@@ -180,4 +182,41 @@ TEST_F(Inspector, ARefusedNumberKeepsTheValueWithItsMessage) {
     type("MaxLength", "99999999999");
     EXPECT_EQ(static_cast<EditBlock&>(*edit->Block).MaxLength, 2147483647);
     EXPECT_EQ(sink.messages.size(), 1);
+}
+
+TEST_F(Inspector, AColourRowShowsTheColoursNameAndTakesTheDialogsColour) {
+    TAuObject* label = add(otSimpleText, {40, 40});
+    ASSERT_NE(label, nullptr);
+    const QByteArray before = takeSnapshot(window->workingForm());
+    const int row = grid().rowOf("BackColor");
+    EXPECT_EQ(grid().valueText(row), "Button Face");
+
+    std::optional<QColor> answer;
+    QColor offered;
+    grid().colourDialog = [&](const QColor& current) {
+        offered = current;
+        return answer;
+    };
+    const int steps = window->undoStack().count();
+    auto* ellipsis = qobject_cast<QToolButton*>(grid().editValue(row));
+    ASSERT_NE(ellipsis, nullptr);
+    // Cancel, and the colour it already has, change nothing.
+    ellipsis->click();
+    answer = offered;
+    ellipsis->click();
+    EXPECT_EQ(window->undoStack().count(), steps);
+
+    answer = QColor(255, 0, 0);
+    ellipsis->click();
+    EXPECT_EQ(grid().valueText(row), "Red");
+    EXPECT_EQ(grid().item(row, 1)->data(Qt::DecorationRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(window->undoStack().count(), steps + 1);
+    answer = QColor(1, 2, 3);
+    ellipsis->click();
+    EXPECT_EQ(grid().valueText(row), "Custom");
+    EXPECT_EQ(findStoredField(*label->Block, u"Color").as<TColor>(), 0x030201);
+
+    window->undoStack().undo();
+    window->undoStack().undo();
+    EXPECT_EQ(takeSnapshot(window->workingForm()), before);
 }

@@ -10,9 +10,14 @@ void registerContainerInspector(InspectorTable& table) {
               {{"Caption", "PanelBack.Caption"},
                {"Alignment", "PanelBack.Alignment", {"Left", "Right", "Center"}},
                {"Layout", "PanelBack.Layout", {"Top", "Center", "Bottom"}},
+               {"BackColor", "Color"},
                {"GradientStyle", "PanelBack.GradientStyle"},
+               {"GradientColor", "PanelBack.GradientColor"},
                {"BackImageStyle", "PanelBack.BackImageStyle", {"Normal", "Center", "Stretch", "Tile"}},
-               {"BorderStyle", "PanelBack.BorderStyle"}});
+               {"BorderStyle", "PanelBack.BorderStyle"},
+               {"ShadowColor", "PanelBack.ShadowColor"}});
+    table.add(otGroupBox, {{"Caption", "Caption"}, {"BackColor", "Color"}});
+    table.add(otSplitter, {{"ResizeStyle", "ResizeStyle"}, {"Beveled", "Beveled"}, {"BackColor", "Color"}});
 }
 
 } // namespace dovetrel

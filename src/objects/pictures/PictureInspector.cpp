@@ -8,6 +8,7 @@ void registerPictureInspector(InspectorTable& table) {
     table.add(otSimpleText, {{"Caption", "Caption"},
                              {"Alignment", "Alignment", {"Left", "Right", "Center"}},
                              {"Layout", "Layout"},
+                             {"BackColor", "Color"},
                              {"Transparent", "Transparent"},
                              {"VariableInteger", "IntegerValue"},
                              {"VariableBoolean", "BooleanValue"}});
