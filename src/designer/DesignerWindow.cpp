@@ -504,6 +504,7 @@ void DesignerWindow::afterProjectChange() {
     // The working form shows its datasets' records, as the application will.
     m_run.openConnections();
     applyPalette();
+    m_inspector->setWebProject(m_project.isWeb());
     refreshStatus();
     if (!m_project.Forms.empty()) {
         showForm(0);

@@ -36,11 +36,12 @@ constexpr CursorName kCursors[] = {{"Default", 0},    {"Arrow", -2},      {"Hand
                                    {"SizeNESW", -6},  {"SizeNS", -7},     {"SizeNWSE", -8},   {"SizeWE", -9},
                                    {"None", -1},      {"SQLWait", -17}};
 
-QStringList cursorNames() {
+// A web page shows only the first eight.
+QStringList cursorNames(bool web) {
     QStringList names;
     for (const CursorName& c : kCursors)
         names << QString::fromLatin1(c.name);
-    return names;
+    return web ? names.mid(0, 8) : names;
 }
 
 QString cursorName(int16_t id) {
@@ -49,6 +50,7 @@ QString cursorName(int16_t id) {
     return QString::number(id);
 }
 
+// A name the table lacks is the default cursor.
 int16_t cursorId(const QString& name) {
     for (const CursorName& c : kCursors)
         if (name == QLatin1String(c.name)) return c.id;
@@ -168,9 +170,12 @@ class ValueDelegate final : public QStyledItemDelegate {
                     [this, row = index.row()] { m_inspector.pickValue(row); });
             return ellipsis;
         }
-        if (row.editor != PropertyInspector::Editor::Choice) return new QLineEdit(parent);
+        if (row.editor != PropertyInspector::Editor::Choice &&
+            row.editor != PropertyInspector::Editor::TypedChoice)
+            return new QLineEdit(parent);
         auto* box = new QComboBox(parent);
         box->addItems(row.choices);
+        box->setEditable(row.editor == PropertyInspector::Editor::TypedChoice);
         // A choice is applied as soon as it is made.
         connect(box, &QComboBox::activated, this,
                 [this, box] { emit const_cast<ValueDelegate*>(this)->commitData(box); });
@@ -180,7 +185,7 @@ class ValueDelegate final : public QStyledItemDelegate {
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const QString value = m_inspector.valueText(index.row());
         if (auto* box = qobject_cast<QComboBox*>(editor))
-            box->setCurrentIndex(box->findText(value));
+            box->setCurrentText(value);
         else if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->setText(value);
     }
@@ -248,8 +253,9 @@ QStringList PropertyInspector::choices(int row) const {
 
 QWidget* PropertyInspector::editValue(int row) {
     const QModelIndex cell = model()->index(row, 1);
+    // Making the cell current opens its editor, unless it is open already.
     setCurrentIndex(cell);
-    edit(cell);
+    if (!indexWidget(cell)) edit(cell);
     return indexWidget(cell);
 }
 
@@ -393,7 +399,7 @@ void PropertyInspector::addHeaderRows() {
         flag("Locked", &TAuObject::Locked);
     }
     if (cursor) {
-        m_rows.push_back({QStringLiteral("Cursor"), Editor::Choice, cursorNames(),
+        m_rows.push_back({QStringLiteral("Cursor"), Editor::TypedChoice, cursorNames(m_web),
                           [o] { return cursorName(o->Cursor); },
                           [o](const QString& v) { o->Cursor = cursorId(v); }});
         m_rows.push_back({QStringLiteral("Hint"),

@@ -42,7 +42,12 @@ class PropertyInspector final : public QTableWidget {
     // What a colour row's ellipsis does: asks for a colour and applies it.
     void pickValue(int row);
 
-    enum class Editor { Text, Integer, Choice, Picked };
+    // Text and Integer are typed, Choice is chosen from the row's list,
+    // TypedChoice either, Picked comes from the row's dialog.
+    enum class Editor { Text, Integer, Choice, TypedChoice, Picked };
+
+    // A web project's rows offer what a web page can show.
+    void setWebProject(bool web) { m_web = web; }
 
   signals:
     // A value is about to change the object, and has changed it.
@@ -76,6 +81,7 @@ class PropertyInspector final : public QTableWidget {
     MessageSink& m_messages;
     TAuObject* m_object = nullptr;
     std::vector<Row> m_rows;
+    bool m_web = false;
 };
 
 } // namespace dovetrel

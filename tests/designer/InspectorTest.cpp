@@ -220,3 +220,38 @@ TEST_F(Inspector, AColourRowShowsTheColoursNameAndTakesTheDialogsColour) {
     window->undoStack().undo();
     EXPECT_EQ(takeSnapshot(window->workingForm()), before);
 }
+
+TEST_F(Inspector, TheCursorIsTypedOrChosenAndAWebProjectOffersTheFirstEight) {
+    TAuObject* button = add(otStandardButton, {40, 40});
+    ASSERT_NE(button, nullptr);
+    const int row = grid().rowOf("Cursor");
+    EXPECT_EQ(grid().choices(row).size(), 22);
+    auto* box = qobject_cast<QComboBox*>(grid().editValue(row));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->lineEdit(), nullptr);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(button->Cursor, -21); // HandPoint, two places below Default
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), "SQLWait");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->Cursor, -17);
+    // A name the table lacks is the default cursor.
+    type("Hint", "Saves");
+    box = qobject_cast<QComboBox*>(grid().editValue(row));
+    ASSERT_NE(box, nullptr);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), "Pointer");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->Cursor, 0);
+    EXPECT_EQ(grid().valueText(row), "Default");
+    EXPECT_EQ(button->Hint, "Saves");
+
+    window->newProject(atWebStandAlone);
+    TAuObject* web = add(otStandardButton, {40, 40});
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(grid().choices(grid().rowOf("Cursor")),
+              QStringList({"Default", "Arrow", "HandPoint", "IBeam", "Help", "HourGlass", "Cross", "Size"}));
+}
