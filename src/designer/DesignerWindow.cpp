@@ -66,11 +66,15 @@ class DesignerBuildHost final : public ProgressWindowBuildHost {
     bool& m_changed;
 };
 
-QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key, QObject* receiver,
-                    const std::function<void()>& slot) {
+// Every command first applies the value being typed in the inspector and
+// does not run when that value is refused.
+QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
+                    PropertyInspector* inspector, const std::function<void()>& slot) {
     QAction* action = menu->addAction(caption);
     if (!key.isEmpty()) action->setShortcut(key);
-    QObject::connect(action, &QAction::triggered, receiver, slot);
+    QObject::connect(action, &QAction::triggered, inspector, [inspector, slot] {
+        if (inspector->commitPending()) slot();
+    });
     return action;
 }
 
@@ -145,12 +149,12 @@ DesignerWindow::~DesignerWindow() {
 
 void DesignerWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* newAction = addCommand(file, QStringLiteral("New Project"), {}, this, [this] {
+    QAction* newAction = addCommand(file, QStringLiteral("New Project"), {}, m_inspector, [this] {
         if (!askToSave()) return;
         if (const std::optional<TApplicationType> type = projectTypeDialog()) newProject(*type);
     });
     QAction* openAction =
-        addCommand(file, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+        addCommand(file, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), m_inspector, [this] {
             if (!askToSave()) return;
             const QString chosen = fileDialog(false, startFolder(), QString());
             if (chosen.isEmpty()) return;
@@ -163,16 +167,16 @@ void DesignerWindow::buildMenus() {
         });
     m_reopen = file->addMenu(QStringLiteral("Reopen"));
     connect(file, &QMenu::aboutToShow, this, &DesignerWindow::fillReopenMenu);
-    QAction* saveAction = addCommand(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
-                                     [this] { saveProject(); });
-    addCommand(file, QStringLiteral("Save As..."), {}, this, [this] {
+    QAction* saveAction = addCommand(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                     m_inspector, [this] { saveProject(); });
+    addCommand(file, QStringLiteral("Save As..."), {}, m_inspector, [this] {
         const QString chosen = fileDialog(true, startFolder(), QFileInfo(m_file).fileName());
         if (!chosen.isEmpty()) saveProjectAs(chosen);
     });
-    QAction* buildAction = addCommand(file, QStringLiteral("Build"), {}, this, [this] { build(); });
-    QAction* runAction = addCommand(file, QStringLiteral("Run..."), {}, this, [this] { run(); });
+    QAction* buildAction = addCommand(file, QStringLiteral("Build"), {}, m_inspector, [this] { build(); });
+    QAction* runAction = addCommand(file, QStringLiteral("Run..."), {}, m_inspector, [this] { run(); });
     file->addSeparator();
-    addCommand(file, QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), this,
+    addCommand(file, QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), m_inspector,
                [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -183,16 +187,16 @@ void DesignerWindow::buildMenus() {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    m_cut = addCommand(edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this,
+    m_cut = addCommand(edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), m_inspector,
                        [this] { m_surface->cutSelection(); });
-    m_copy = addCommand(edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
+    m_copy = addCommand(edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), m_inspector,
                         [this] { m_surface->copySelection(); });
-    m_paste = addCommand(edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
+    m_paste = addCommand(edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), m_inspector,
                          [this] { m_surface->paste(); });
-    m_duplicate = addCommand(edit, QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D), this,
-                             [this] { m_surface->duplicateSelection(); });
-    m_delete = addCommand(edit, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), this,
-                          [this] { m_surface->deleteSelection(); });
+    m_duplicate = addCommand(edit, QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                             m_inspector, [this] { m_surface->duplicateSelection(); });
+    m_delete = addCommand(edit, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                          m_inspector, [this] { m_surface->deleteSelection(); });
     QMenu* align = edit->addMenu(QStringLiteral("Align"));
     using Align = DesignSurface::Align;
     const std::pair<const char*, Align> aligns[] = {
@@ -200,16 +204,17 @@ void DesignerWindow::buildMenus() {
         {"Align Right", Align::Right},    {"Align Top", Align::Top},   {"Align Center", Align::Middle},
         {"Align Bottom", Align::Bottom}};
     for (const auto& [caption, how] : aligns) {
-        QAction* action = addCommand(align, QString::fromLatin1(caption), {}, this,
+        QAction* action = addCommand(align, QString::fromLatin1(caption), {}, m_inspector,
                                      [this, how = how] { m_surface->alignSelection(how); });
         if (how == Align::ToGrid)
             m_alignToGrid = action;
         else
             m_align.push_back(action);
     }
-    m_front =
-        addCommand(edit, QStringLiteral("Bring to Front"), {}, this, [this] { m_surface->bringToFront(); });
-    m_back = addCommand(edit, QStringLiteral("Send to Back"), {}, this, [this] { m_surface->sendToBack(); });
+    m_front = addCommand(edit, QStringLiteral("Bring to Front"), {}, m_inspector,
+                         [this] { m_surface->bringToFront(); });
+    m_back = addCommand(edit, QStringLiteral("Send to Back"), {}, m_inspector,
+                        [this] { m_surface->sendToBack(); });
     // The surface's pop-up menu holds the same commands with the same enabling.
     m_surface->setContextMenuPolicy(Qt::ActionsContextMenu);
     const auto separator = [this] {
@@ -225,15 +230,16 @@ void DesignerWindow::buildMenus() {
 
     QMenu* form = menuBar()->addMenu(QStringLiteral("F&orm"));
     QAction* addFormAction =
-        addCommand(form, QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
-                   [this] { addForm(); });
+        addCommand(form, QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
+                   m_inspector, [this] { addForm(); });
     QAction* duplicate =
-        addCommand(form, QStringLiteral("Duplicate Form"), {}, this, [this] { duplicateForm(); });
-    QAction* remove = addCommand(form, QStringLiteral("Delete Form"), {}, this, [this] { deleteForm(); });
+        addCommand(form, QStringLiteral("Duplicate Form"), {}, m_inspector, [this] { duplicateForm(); });
+    QAction* remove =
+        addCommand(form, QStringLiteral("Delete Form"), {}, m_inspector, [this] { deleteForm(); });
     QAction* preview =
-        addCommand(form, QStringLiteral("Preview Form..."), {}, this, [this] { previewForm(); });
-    QAction* up = addCommand(form, QStringLiteral("Move Up"), {}, this, [this] { moveForm(-1); });
-    QAction* down = addCommand(form, QStringLiteral("Move Down"), {}, this, [this] { moveForm(1); });
+        addCommand(form, QStringLiteral("Preview Form..."), {}, m_inspector, [this] { previewForm(); });
+    QAction* up = addCommand(form, QStringLiteral("Move Up"), {}, m_inspector, [this] { moveForm(-1); });
+    QAction* down = addCommand(form, QStringLiteral("Move Down"), {}, m_inspector, [this] { moveForm(1); });
     connect(form, &QMenu::aboutToShow, this, [this, duplicate, remove, preview, up, down] {
         const bool below = m_tree->selectedForm() >= 0;
         const bool formNode = below && !m_tree->selectedObject();
@@ -244,24 +250,24 @@ void DesignerWindow::buildMenus() {
     });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    m_displayGrid = addCommand(tools, QStringLiteral("Display Grid"), {}, this, [this] {
+    m_displayGrid = addCommand(tools, QStringLiteral("Display Grid"), {}, m_inspector, [this] {
         m_settings.displayGrid = m_displayGrid->isChecked();
         m_settings.save(m_settingsFile);
         applySurfaceSettings();
     });
     m_displayGrid->setCheckable(true);
-    m_snapToGrid = addCommand(tools, QStringLiteral("Snap to Grid"), {}, this, [this] {
+    m_snapToGrid = addCommand(tools, QStringLiteral("Snap to Grid"), {}, m_inspector, [this] {
         m_settings.snapToGrid = m_snapToGrid->isChecked();
         m_settings.save(m_settingsFile);
         applySurfaceSettings();
     });
     m_snapToGrid->setCheckable(true);
     tools->addSeparator();
-    addCommand(tools, QStringLiteral("Grid Size..."), {}, this, [this] { editGridSize(); });
-    addCommand(tools, QStringLiteral("Background Color..."), {}, this, [this] { editBackground(); });
+    addCommand(tools, QStringLiteral("Grid Size..."), {}, m_inspector, [this] { editGridSize(); });
+    addCommand(tools, QStringLiteral("Background Color..."), {}, m_inspector, [this] { editBackground(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    addCommand(help, QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1), this, [this] {
+    addCommand(help, QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1), m_inspector, [this] {
         const QString document = helpDocument();
         if (document.isEmpty())
             showMessage(m_messages, QStringLiteral("Help Document"),
@@ -269,10 +275,10 @@ void DesignerWindow::buildMenus() {
         else
             m_host.openUrl(QUrl::fromLocalFile(document), ShellVerb::Open);
     });
-    QAction* support = addCommand(help, QStringLiteral("Technical Support..."), {}, this, [this] {
+    QAction* support = addCommand(help, QStringLiteral("Technical Support..."), {}, m_inspector, [this] {
         m_host.openUrl(QUrl(m_settings.supportAddress), ShellVerb::Open);
     });
-    QAction* website = addCommand(help, QStringLiteral("Visit Website..."), {}, this, [this] {
+    QAction* website = addCommand(help, QStringLiteral("Visit Website..."), {}, m_inspector, [this] {
         m_host.openUrl(QUrl(m_settings.websiteAddress), ShellVerb::Open);
     });
     connect(help, &QMenu::aboutToShow, this, [this, support, website] {

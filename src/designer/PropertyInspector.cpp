@@ -437,13 +437,27 @@ void PropertyInspector::showValue(int row) {
     if (shown.swatch) value->setData(Qt::DecorationRole, shown.swatch());
 }
 
-void PropertyInspector::apply(int index, const QString& text) {
-    if (!m_object || index < 0 || size_t(index) >= m_rows.size()) return;
+bool PropertyInspector::commitPending() {
+    const QModelIndex cell = currentIndex();
+    QWidget* editor = cell.isValid() ? indexWidget(cell) : nullptr;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) return apply(cell.row(), line->text());
+    if (auto* box = qobject_cast<QComboBox*>(editor)) return apply(cell.row(), box->currentText());
+    return true;
+}
+
+bool PropertyInspector::apply(int index, const QString& text) {
+    if (!m_object || index < 0 || size_t(index) >= m_rows.size()) return true;
     const Row& row = m_rows[size_t(index)];
     if (row.editor == Editor::Integer && !parseInteger(text)) {
         showMessage(m_messages, QStringLiteral("Information"),
                     QStringLiteral("\"%1\" is not a valid value.").arg(text), MessageIcon::Information);
-    } else if (row.editor == Editor::Choice && !row.choices.contains(text)) {
+        // The cell being typed in shows the value kept.
+        if (auto* line = qobject_cast<QLineEdit*>(indexWidget(model()->index(index, 1))))
+            line->setText(row.read());
+        refreshValues();
+        return false;
+    }
+    if (row.editor == Editor::Choice && !row.choices.contains(text)) {
         // Only the listed words change a value.
     } else if (row.editor == Editor::Picked || text != row.read()) {
         emit editStarting();
@@ -452,6 +466,7 @@ void PropertyInspector::apply(int index, const QString& text) {
         emit edited(row.caption);
     }
     refreshValues();
+    return true;
 }
 
 } // namespace dovetrel

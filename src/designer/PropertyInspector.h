@@ -39,6 +39,9 @@ class PropertyInspector final : public QTableWidget {
     QStringList choices(int row) const;
     // Opens the value cell's editor and returns it.
     QWidget* editValue(int row);
+    // Applies a value still being typed, as a command does before it runs;
+    // false when the value was refused, and the command must not run.
+    bool commitPending();
     // What a colour row's ellipsis does: asks for a colour and applies it.
     void pickValue(int row);
 
@@ -75,8 +78,9 @@ class PropertyInspector final : public QTableWidget {
     void addKindRows();
     void refreshValues();
     void showValue(int row);
-    // Applies a typed or chosen value; a refused number keeps the old one.
-    void apply(int row, const QString& text);
+    // Applies a typed or chosen value; a refused number keeps the old one
+    // and gives false.
+    bool apply(int row, const QString& text);
 
     MessageSink& m_messages;
     TAuObject* m_object = nullptr;

@@ -255,3 +255,33 @@ TEST_F(Inspector, TheCursorIsTypedOrChosenAndAWebProjectOffersTheFirstEight) {
     EXPECT_EQ(grid().choices(grid().rowOf("Cursor")),
               QStringList({"Default", "Arrow", "HandPoint", "IBeam", "Help", "HourGlass", "Cross", "Size"}));
 }
+
+TEST_F(Inspector, ACommandAppliesTheValueBeingTypedAndARefusedOneStopsIt) {
+    TAuObject* edit = add(otEdit, {40, 40});
+    ASSERT_NE(edit, nullptr);
+    QAction* addForm = nullptr;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == "Add Form") addForm = action;
+    ASSERT_NE(addForm, nullptr);
+    const size_t forms = window->project().Forms.size();
+    const int width = edit->Width;
+
+    auto* line = qobject_cast<QLineEdit*>(grid().editValue(grid().rowOf("Width")));
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, "1x");
+    addForm->trigger();
+    EXPECT_EQ(sink.messages, QStringList({"Information: \"1x\" is not a valid value."}));
+    EXPECT_EQ(window->project().Forms.size(), forms);
+    EXPECT_EQ(edit->Width, width);
+    EXPECT_EQ(line->text(), QString::number(width));
+
+    line->selectAll();
+    QTest::keyClicks(line, "150");
+    addForm->trigger();
+    EXPECT_EQ(window->project().Forms.size(), forms + 1);
+    // The form stored on leaving it holds the typed width.
+    window->showForm(0);
+    ASSERT_EQ(root().Objects.size(), 1u);
+    EXPECT_EQ(root().Objects[0]->Width, 150);
+}
