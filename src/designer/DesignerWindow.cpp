@@ -9,6 +9,7 @@
 #include "designer/ObjectClipboard.h"
 #include "designer/PaletteTable.h"
 #include "designer/ProjectTree.h"
+#include "designer/PropertyInspector.h"
 #include "designer/RecentProjectsDialog.h"
 #include "model/FileIo.h"
 #include "model/Messages.h"
@@ -65,11 +66,15 @@ class DesignerBuildHost final : public ProgressWindowBuildHost {
     bool& m_changed;
 };
 
-QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key, QObject* receiver,
-                    const std::function<void()>& slot) {
+// Every command first applies the value being typed in the inspector and
+// does not run when that value is refused.
+QAction* addCommand(QMenu* menu, const QString& caption, const QKeySequence& key,
+                    PropertyInspector* inspector, const std::function<void()>& slot) {
     QAction* action = menu->addAction(caption);
     if (!key.isEmpty()) action->setShortcut(key);
-    QObject::connect(action, &QAction::triggered, receiver, slot);
+    QObject::connect(action, &QAction::triggered, inspector, [inspector, slot] {
+        if (inspector->commitPending()) slot();
+    });
     return action;
 }
 
@@ -103,8 +108,13 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     m_surface = new DesignSurface(*m_working);
     m_surface->paletteKind = [this] { return paletteKind(); };
     m_designArea->setWidget(m_surface);
+    m_inspector = new PropertyInspector(messages, this);
+    // The tree above, the inspector below it, left of the design area.
+    auto* left = new QSplitter(Qt::Vertical, this);
+    left->addWidget(m_tree);
+    left->addWidget(m_inspector);
     auto* split = new QSplitter(this);
-    split->addWidget(m_tree);
+    split->addWidget(left);
     split->addWidget(m_designArea);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 900});
@@ -123,6 +133,8 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     connect(m_surface, &DesignSurface::editStarting, this, &DesignerWindow::surfaceEditStarting);
     connect(m_surface, &DesignSurface::edited, this, &DesignerWindow::surfaceEdited);
     connect(m_surface, &DesignSurface::objectAdded, this, [this] { setPaletteKind(std::nullopt); });
+    connect(m_inspector, &PropertyInspector::editStarting, this, &DesignerWindow::surfaceEditStarting);
+    connect(m_inspector, &PropertyInspector::edited, this, &DesignerWindow::inspectorEdited);
 
     m_beacon = new DesignerBeacon(this, this);
     m_beacon->listen();
@@ -137,12 +149,12 @@ DesignerWindow::~DesignerWindow() {
 
 void DesignerWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* newAction = addCommand(file, QStringLiteral("New Project"), {}, this, [this] {
+    QAction* newAction = addCommand(file, QStringLiteral("New Project"), {}, m_inspector, [this] {
         if (!askToSave()) return;
         if (const std::optional<TApplicationType> type = projectTypeDialog()) newProject(*type);
     });
     QAction* openAction =
-        addCommand(file, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+        addCommand(file, QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), m_inspector, [this] {
             if (!askToSave()) return;
             const QString chosen = fileDialog(false, startFolder(), QString());
             if (chosen.isEmpty()) return;
@@ -155,16 +167,16 @@ void DesignerWindow::buildMenus() {
         });
     m_reopen = file->addMenu(QStringLiteral("Reopen"));
     connect(file, &QMenu::aboutToShow, this, &DesignerWindow::fillReopenMenu);
-    QAction* saveAction = addCommand(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
-                                     [this] { saveProject(); });
-    addCommand(file, QStringLiteral("Save As..."), {}, this, [this] {
+    QAction* saveAction = addCommand(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                     m_inspector, [this] { saveProject(); });
+    addCommand(file, QStringLiteral("Save As..."), {}, m_inspector, [this] {
         const QString chosen = fileDialog(true, startFolder(), QFileInfo(m_file).fileName());
         if (!chosen.isEmpty()) saveProjectAs(chosen);
     });
-    QAction* buildAction = addCommand(file, QStringLiteral("Build"), {}, this, [this] { build(); });
-    QAction* runAction = addCommand(file, QStringLiteral("Run..."), {}, this, [this] { run(); });
+    QAction* buildAction = addCommand(file, QStringLiteral("Build"), {}, m_inspector, [this] { build(); });
+    QAction* runAction = addCommand(file, QStringLiteral("Run..."), {}, m_inspector, [this] { run(); });
     file->addSeparator();
-    addCommand(file, QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), this,
+    addCommand(file, QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), m_inspector,
                [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -175,16 +187,16 @@ void DesignerWindow::buildMenus() {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    m_cut = addCommand(edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), this,
+    m_cut = addCommand(edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), m_inspector,
                        [this] { m_surface->cutSelection(); });
-    m_copy = addCommand(edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
+    m_copy = addCommand(edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), m_inspector,
                         [this] { m_surface->copySelection(); });
-    m_paste = addCommand(edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
+    m_paste = addCommand(edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), m_inspector,
                          [this] { m_surface->paste(); });
-    m_duplicate = addCommand(edit, QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D), this,
-                             [this] { m_surface->duplicateSelection(); });
-    m_delete = addCommand(edit, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete), this,
-                          [this] { m_surface->deleteSelection(); });
+    m_duplicate = addCommand(edit, QStringLiteral("Duplicate"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                             m_inspector, [this] { m_surface->duplicateSelection(); });
+    m_delete = addCommand(edit, QStringLiteral("Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                          m_inspector, [this] { m_surface->deleteSelection(); });
     QMenu* align = edit->addMenu(QStringLiteral("Align"));
     using Align = DesignSurface::Align;
     const std::pair<const char*, Align> aligns[] = {
@@ -192,16 +204,17 @@ void DesignerWindow::buildMenus() {
         {"Align Right", Align::Right},    {"Align Top", Align::Top},   {"Align Center", Align::Middle},
         {"Align Bottom", Align::Bottom}};
     for (const auto& [caption, how] : aligns) {
-        QAction* action = addCommand(align, QString::fromLatin1(caption), {}, this,
+        QAction* action = addCommand(align, QString::fromLatin1(caption), {}, m_inspector,
                                      [this, how = how] { m_surface->alignSelection(how); });
         if (how == Align::ToGrid)
             m_alignToGrid = action;
         else
             m_align.push_back(action);
     }
-    m_front =
-        addCommand(edit, QStringLiteral("Bring to Front"), {}, this, [this] { m_surface->bringToFront(); });
-    m_back = addCommand(edit, QStringLiteral("Send to Back"), {}, this, [this] { m_surface->sendToBack(); });
+    m_front = addCommand(edit, QStringLiteral("Bring to Front"), {}, m_inspector,
+                         [this] { m_surface->bringToFront(); });
+    m_back = addCommand(edit, QStringLiteral("Send to Back"), {}, m_inspector,
+                        [this] { m_surface->sendToBack(); });
     // The surface's pop-up menu holds the same commands with the same enabling.
     m_surface->setContextMenuPolicy(Qt::ActionsContextMenu);
     const auto separator = [this] {
@@ -217,15 +230,16 @@ void DesignerWindow::buildMenus() {
 
     QMenu* form = menuBar()->addMenu(QStringLiteral("F&orm"));
     QAction* addFormAction =
-        addCommand(form, QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), this,
-                   [this] { addForm(); });
+        addCommand(form, QStringLiteral("Add Form"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
+                   m_inspector, [this] { addForm(); });
     QAction* duplicate =
-        addCommand(form, QStringLiteral("Duplicate Form"), {}, this, [this] { duplicateForm(); });
-    QAction* remove = addCommand(form, QStringLiteral("Delete Form"), {}, this, [this] { deleteForm(); });
+        addCommand(form, QStringLiteral("Duplicate Form"), {}, m_inspector, [this] { duplicateForm(); });
+    QAction* remove =
+        addCommand(form, QStringLiteral("Delete Form"), {}, m_inspector, [this] { deleteForm(); });
     QAction* preview =
-        addCommand(form, QStringLiteral("Preview Form..."), {}, this, [this] { previewForm(); });
-    QAction* up = addCommand(form, QStringLiteral("Move Up"), {}, this, [this] { moveForm(-1); });
-    QAction* down = addCommand(form, QStringLiteral("Move Down"), {}, this, [this] { moveForm(1); });
+        addCommand(form, QStringLiteral("Preview Form..."), {}, m_inspector, [this] { previewForm(); });
+    QAction* up = addCommand(form, QStringLiteral("Move Up"), {}, m_inspector, [this] { moveForm(-1); });
+    QAction* down = addCommand(form, QStringLiteral("Move Down"), {}, m_inspector, [this] { moveForm(1); });
     connect(form, &QMenu::aboutToShow, this, [this, duplicate, remove, preview, up, down] {
         const bool below = m_tree->selectedForm() >= 0;
         const bool formNode = below && !m_tree->selectedObject();
@@ -236,24 +250,24 @@ void DesignerWindow::buildMenus() {
     });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    m_displayGrid = addCommand(tools, QStringLiteral("Display Grid"), {}, this, [this] {
+    m_displayGrid = addCommand(tools, QStringLiteral("Display Grid"), {}, m_inspector, [this] {
         m_settings.displayGrid = m_displayGrid->isChecked();
         m_settings.save(m_settingsFile);
         applySurfaceSettings();
     });
     m_displayGrid->setCheckable(true);
-    m_snapToGrid = addCommand(tools, QStringLiteral("Snap to Grid"), {}, this, [this] {
+    m_snapToGrid = addCommand(tools, QStringLiteral("Snap to Grid"), {}, m_inspector, [this] {
         m_settings.snapToGrid = m_snapToGrid->isChecked();
         m_settings.save(m_settingsFile);
         applySurfaceSettings();
     });
     m_snapToGrid->setCheckable(true);
     tools->addSeparator();
-    addCommand(tools, QStringLiteral("Grid Size..."), {}, this, [this] { editGridSize(); });
-    addCommand(tools, QStringLiteral("Background Color..."), {}, this, [this] { editBackground(); });
+    addCommand(tools, QStringLiteral("Grid Size..."), {}, m_inspector, [this] { editGridSize(); });
+    addCommand(tools, QStringLiteral("Background Color..."), {}, m_inspector, [this] { editBackground(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    addCommand(help, QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1), this, [this] {
+    addCommand(help, QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1), m_inspector, [this] {
         const QString document = helpDocument();
         if (document.isEmpty())
             showMessage(m_messages, QStringLiteral("Help Document"),
@@ -261,10 +275,10 @@ void DesignerWindow::buildMenus() {
         else
             m_host.openUrl(QUrl::fromLocalFile(document), ShellVerb::Open);
     });
-    QAction* support = addCommand(help, QStringLiteral("Technical Support..."), {}, this, [this] {
+    QAction* support = addCommand(help, QStringLiteral("Technical Support..."), {}, m_inspector, [this] {
         m_host.openUrl(QUrl(m_settings.supportAddress), ShellVerb::Open);
     });
-    QAction* website = addCommand(help, QStringLiteral("Visit Website..."), {}, this, [this] {
+    QAction* website = addCommand(help, QStringLiteral("Visit Website..."), {}, m_inspector, [this] {
         m_host.openUrl(QUrl(m_settings.websiteAddress), ShellVerb::Open);
     });
     connect(help, &QMenu::aboutToShow, this, [this, support, website] {
@@ -478,6 +492,7 @@ void DesignerWindow::showForm(int index) {
     }
     m_surface->clearSelection();
     m_surface->refresh();
+    showProperties();
     // Another form of the same tree: only the two form nodes change.
     if (previous >= 0 && m_tree->formItem(index))
         refreshForms({previous, index});
@@ -495,11 +510,13 @@ void DesignerWindow::afterProjectChange() {
     // The working form shows its datasets' records, as the application will.
     m_run.openConnections();
     applyPalette();
+    m_inspector->setWebProject(m_project.isWeb());
     refreshStatus();
     if (!m_project.Forms.empty()) {
         showForm(0);
     } else {
         m_working->InitForm(QString());
+        showProperties();
         refreshTree();
     }
     m_tree->selectForm(m_project.Forms.empty() ? -1 : 0);
@@ -636,6 +653,7 @@ void DesignerWindow::addForm() {
     m_undo.clear();
     setProjectChanged();
     m_surface->refresh();
+    showProperties();
     m_tree->selectForm(m_loaded);
 }
 
@@ -676,6 +694,7 @@ void DesignerWindow::deleteForm() {
     if (m_project.Forms.empty()) {
         m_working->InitForm(QString());
         m_surface->refresh();
+        showProperties();
         refreshTree();
     }
     m_tree->selectForm(m_loaded);
@@ -713,10 +732,12 @@ void DesignerWindow::onTreeSelection() {
     m_surface->select(object);
     m_designArea->setVisible(true);
     updateEditActions();
+    showProperties();
 }
 
 void DesignerWindow::onSurfaceSelection() {
     updateEditActions();
+    showProperties();
     const QSignalBlocker quiet(m_tree);
     if (TAuObject* object = m_surface->selectedObject())
         m_tree->selectObject(object);
@@ -744,12 +765,25 @@ void DesignerWindow::surfaceEdited(const QString& what) {
         m_undo.push(new FormSnapshotCommand(what, *m_working, std::exchange(m_before, {}), std::move(after),
                                             [this] { afterUndoStep(); }));
     setFormChanged();
+    // A move or a size shows in the location rows.
+    showProperties();
+}
+
+void DesignerWindow::inspectorEdited(const QString& what) {
+    surfaceEdited(QStringLiteral("Change ") + what);
+    m_surface->refresh();
 }
 
 void DesignerWindow::afterUndoStep() {
+    // The step loaded the form again: the objects the rows read are gone.
     m_surface->clearSelection();
+    showProperties();
     m_surface->refresh();
     setFormChanged();
+}
+
+void DesignerWindow::showProperties() {
+    m_inspector->showObject(m_surface->selectedObject());
 }
 
 void DesignerWindow::previewForm() {

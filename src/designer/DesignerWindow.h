@@ -27,6 +27,7 @@ namespace dovetrel {
 
 class DesignSurface;
 class DesignerBeacon;
+class PropertyInspector;
 class ProjectTree;
 class TAutoRunForm;
 
@@ -82,6 +83,7 @@ class DesignerWindow final : public QMainWindow {
     TAutoRunForm& workingForm() { return *m_working; }
     DesignSurface& surface() { return *m_surface; }
     ProjectTree& tree() { return *m_tree; }
+    PropertyInspector& inspector() { return *m_inspector; }
     QUndoStack& undoStack() { return m_undo; }
     DesignerSettings& settings() { return m_settings; }
     QString projectFile() const { return m_file; }
@@ -119,6 +121,9 @@ class DesignerWindow final : public QMainWindow {
     void surfaceEditStarting();
     void surfaceEdited(const QString& what);
     void afterUndoStep();
+    void inspectorEdited(const QString& what);
+    // Shows the rows of the surface's selected object.
+    void showProperties();
     void previewForm();
     void editGridSize();
     void editBackground();
@@ -137,6 +142,7 @@ class DesignerWindow final : public QMainWindow {
     std::unique_ptr<TAutoRunForm> m_working;
     DesignSurface* m_surface = nullptr;
     ProjectTree* m_tree = nullptr;
+    PropertyInspector* m_inspector = nullptr;
     QScrollArea* m_designArea = nullptr;
     QLabel* m_status = nullptr;
     QMenu* m_reopen = nullptr;

@@ -20,7 +20,9 @@ class FieldLocator final : public FieldVisitor {
     void i32(const char* name, int32_t& v) override { match(name, &v, StoredKind::Int32); }
     void u32(const char*, uint32_t&) override {}
     void i16(const char* name, int16_t& v) override { match(name, &v, StoredKind::Int16); }
-    void u8(const char* name, uint8_t& v, const EnumNames*) override { match(name, &v, StoredKind::Byte); }
+    void u8(const char* name, uint8_t& v, const EnumNames* names) override {
+        match(name, &v, StoredKind::Byte, names);
+    }
     void boolean(const char* name, bool& v) override { match(name, &v, StoredKind::Boolean); }
     void color(const char* name, TColor& v) override { match(name, &v, StoredKind::Color); }
     void f64(const char* name, double& v) override { match(name, &v, StoredKind::Double); }
@@ -61,14 +63,14 @@ class FieldLocator final : public FieldVisitor {
     // The path lies in the nested record being visited.
     bool within(QStringView path) const { return path.startsWith(m_scope); }
 
-    void match(const char* name, void* field, StoredKind k) {
+    void match(const char* name, void* field, StoredKind k, const EnumNames* names = nullptr) {
         if (!name) return;
         const QLatin1String part(name);
         for (size_t i = 0; i < m_paths.size(); ++i) {
             const QStringView path = m_paths[i];
             if (!m_found[i] && path.size() == m_prefix + part.size() && within(path) &&
                 path.mid(m_prefix) == part)
-                m_found[i] = {field, k};
+                m_found[i] = {field, k, names};
         }
     }
 

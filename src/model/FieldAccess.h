@@ -34,6 +34,8 @@ enum class StoredKind : uint8_t {
 struct StoredField {
     void* address = nullptr;
     StoredKind kind = StoredKind::None;
+    // The member names of an enumeration byte that lists them.
+    const EnumNames* names = nullptr;
     explicit operator bool() const { return address != nullptr; }
     template <class T> T& as() const { return *static_cast<T*>(address); }
 };

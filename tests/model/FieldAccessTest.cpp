@@ -32,6 +32,9 @@ TEST(FieldAccess, FieldsAreFoundByTheNamesTheirListGivesThem) {
         EXPECT_EQ(found.address, c.address) << QString::fromUtf16(c.path).toStdString();
         EXPECT_EQ(found.kind, c.kind) << QString::fromUtf16(c.path).toStdString();
     }
+    // An enumeration byte brings its member names; a plain byte has none.
+    EXPECT_EQ(findStoredField(panel, u"PanelBack.GradientStyle").names, &kGradientStyleNames);
+    EXPECT_EQ(findStoredField(panel, u"PanelBack.Alignment").names, nullptr);
 }
 
 TEST(FieldList, EveryBlockKeepsTheAddressesOfItsOwnFields) {
