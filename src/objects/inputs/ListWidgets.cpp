@@ -185,6 +185,32 @@ static QString hexName(TColor color) {
     return QStringLiteral("$%1").arg(quint32(color), 8, 16, QChar(u'0')).toUpper();
 }
 
+void addColorBoxItems(QComboBox& box, uint8_t style) {
+    box.clear();
+    const bool pretty = style & ColorBoxBlock::cbPrettyNames;
+    const auto add = [&](const NamedColor& c) {
+        box.addItem(swatch(c.color), QString::fromLatin1(pretty ? c.pretty : c.name), int(c.color));
+    };
+    if (style & ColorBoxBlock::cbCustomColor)
+        box.addItem(swatch(clBlack), QStringLiteral("Custom..."), int(clBlack));
+    if (style & ColorBoxBlock::cbIncludeNone) add(kNone);
+    if (style & ColorBoxBlock::cbIncludeDefault) add(kDefault);
+    if (style & ColorBoxBlock::cbStandardColors)
+        for (const NamedColor& c : kStandardColors)
+            add(c);
+    if (style & ColorBoxBlock::cbExtendedColors)
+        for (const NamedColor& c : kExtendedColors)
+            add(c);
+    if (style & ColorBoxBlock::cbSystemColors)
+        for (const NamedColor& c : kSystemColors)
+            add(c);
+}
+
+void setColorBoxCustom(QComboBox& box, TColor color) {
+    box.setItemData(0, int(color));
+    box.setItemIcon(0, swatch(color));
+}
+
 AuColorBox::AuColorBox(TAuObject& object, FormContext& form)
     : InputControl(object, form), m_box(new QComboBox), m_rowHeight(new RowHeight(m_box)) {
     setWidget(m_box);
@@ -201,24 +227,7 @@ void AuColorBox::fill(uint8_t style) {
     if (m_filled && style == m_filledStyle) return;
     m_filled = true;
     m_filledStyle = style;
-    m_box->clear();
-    const bool pretty = style & ColorBoxBlock::cbPrettyNames;
-    const auto add = [&](const NamedColor& c) {
-        m_box->addItem(swatch(c.color), QString::fromLatin1(pretty ? c.pretty : c.name), int(c.color));
-    };
-    if (style & ColorBoxBlock::cbCustomColor)
-        m_box->addItem(swatch(clBlack), QStringLiteral("Custom..."), int(clBlack));
-    if (style & ColorBoxBlock::cbIncludeNone) add(kNone);
-    if (style & ColorBoxBlock::cbIncludeDefault) add(kDefault);
-    if (style & ColorBoxBlock::cbStandardColors)
-        for (const NamedColor& c : kStandardColors)
-            add(c);
-    if (style & ColorBoxBlock::cbExtendedColors)
-        for (const NamedColor& c : kExtendedColors)
-            add(c);
-    if (style & ColorBoxBlock::cbSystemColors)
-        for (const NamedColor& c : kSystemColors)
-            add(c);
+    addColorBoxItems(*m_box, style);
 }
 
 int AuColorBox::entryOf(TColor color) {
@@ -227,8 +236,7 @@ int AuColorBox::entryOf(TColor color) {
         if (colorAt(i) == color) return i;
     if (custom) {
         // The custom entry holds any colour that has no entry of its own.
-        m_box->setItemData(0, int(color));
-        m_box->setItemIcon(0, swatch(color));
+        setColorBoxCustom(*m_box, color);
         return 0;
     }
     m_box->addItem(swatch(color), hexName(color), int(color));
@@ -244,8 +252,7 @@ void AuColorBox::choose(int index) {
             return;
         }
         const TColor color = TColor(chosen.red() | chosen.green() << 8 | chosen.blue() << 16);
-        m_box->setItemData(0, int(color));
-        m_box->setItemIcon(0, swatch(color));
+        setColorBoxCustom(*m_box, color);
     }
     b.Selected = colorAt(index);
     raise(ObjectEvent::Change);

@@ -38,6 +38,12 @@ class AuComboBox final : public InputControl<ComboBoxBlock> {
     QComboBox* m_box;
 };
 
+// Fills a combo box with the colour box entries of `style` (ColorBoxBlock
+// flags): each item's data is its colour; with cbCustomColor the first item
+// is "Custom...", whose colour setColorBoxCustom changes.
+void addColorBoxItems(QComboBox& box, uint8_t style);
+void setColorBoxCustom(QComboBox& box, TColor color);
+
 // A drop-down list of colours, each with its swatch and name. With the custom
 // colour style the first entry, "Custom...", asks for any colour at run time.
 class AuColorBox final : public InputControl<ColorBoxBlock> {
