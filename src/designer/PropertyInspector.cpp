@@ -291,10 +291,10 @@ void PropertyInspector::buildRows() {
 
 void PropertyInspector::addKindRows() {
     if (!m_object->Block) return;
-    for (const InspectorRow& spec : inspectorTable().rows(m_object->ObjectType)) {
-        const QString path = QString::fromLatin1(spec.field);
+    for (const InspectorRow& entry : inspectorTable().rows(m_object->ObjectType)) {
+        const QString path = QString::fromLatin1(entry.field);
         const StoredField field = findStoredField(*m_object->Block, path);
-        const QString caption = QString::fromLatin1(spec.caption);
+        const QString caption = QString::fromLatin1(entry.caption);
         // Each access finds the field again, so a block replaced under the
         // object is read and written, never the one it replaced.
         const auto at = [o = m_object, path] { return findStoredField(*o->Block, path); };
@@ -329,7 +329,7 @@ void PropertyInspector::addKindRows() {
             break;
         case StoredKind::Byte: {
             QStringList words;
-            for (const char* word : spec.choices)
+            for (const char* word : entry.choices)
                 words << QString::fromLatin1(word);
             if (words.isEmpty() && field.names) words = memberCaptions(*field.names);
             if (words.isEmpty()) {

@@ -29,9 +29,9 @@ QString queryError(const QSqlQuery& query) {
     return e.text().trimmed().isEmpty() ? QStringLiteral("The statement failed.") : e.text().trimmed();
 }
 
-// Runs `sql` with `table` bound and gives its first column's values.
-bool firstColumn(const DBConnection& connection, const QString& sql, const QString& table, QStringList& out,
-                 QString& error) {
+// Runs `sql` with `table` bound and gives each row's first `columns` values.
+bool boundRows(const DBConnection& connection, const QString& sql, const QString& table, int columns,
+               std::vector<QStringList>& out, QString& error) {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
@@ -43,8 +43,30 @@ bool firstColumn(const DBConnection& connection, const QString& sql, const QStri
         error = queryError(query);
         return false;
     }
-    while (query.next())
-        out << query.value(0).toString();
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row << query.value(i).toString();
+        out.push_back(row);
+    }
+    return true;
+}
+
+// The table's fields (name, type) and index names from the engine's catalogue.
+bool catalogueStructure(const DBConnection& connection, const QString& table, const QString& fieldsSql,
+                        const QString& indexesSql, TableStructure& out, QString& error) {
+    std::vector<QStringList> rows;
+    if (!boundRows(connection, fieldsSql, table, 2, rows, error)) return false;
+    for (const QStringList& row : rows)
+        out.fields.push_back({row[0], row[1]});
+    if (out.fields.empty()) {
+        error = QStringLiteral("The table \"%1\" does not exist.").arg(table);
+        return false;
+    }
+    rows.clear();
+    if (!boundRows(connection, indexesSql, table, 1, rows, error)) return false;
+    for (const QStringList& row : rows)
+        out.indexes << row[0];
     return true;
 }
 
@@ -131,51 +153,19 @@ bool tableStructure(const DBConnection& connection, const QString& table, TableS
     out = {};
     const QSqlDatabase db = connection.database();
     switch (connection.dialect()) {
-    case SqlDialect::SQLite: {
-        QSqlQuery query(db);
-        if (!query.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"))) {
-            error = queryError(query);
-            return false;
-        }
-        query.addBindValue(table);
-        if (!query.exec()) {
-            error = queryError(query);
-            return false;
-        }
-        while (query.next())
-            out.fields.push_back({query.value(0).toString(), query.value(1).toString()});
-        if (out.fields.empty()) {
-            error = QStringLiteral("The table \"%1\" does not exist.").arg(table);
-            return false;
-        }
-        return firstColumn(connection, QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"),
-                           table, out.indexes, error);
-    }
-    case SqlDialect::PostgreSQL: {
-        QSqlQuery query(db);
-        if (!query.prepare(QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
-                                          "WHERE table_schema = current_schema() AND table_name = ? "
-                                          "ORDER BY ordinal_position"))) {
-            error = queryError(query);
-            return false;
-        }
-        query.addBindValue(table);
-        if (!query.exec()) {
-            error = queryError(query);
-            return false;
-        }
-        while (query.next())
-            out.fields.push_back({query.value(0).toString(), query.value(1).toString()});
-        if (out.fields.empty()) {
-            error = QStringLiteral("The table \"%1\" does not exist.").arg(table);
-            return false;
-        }
-        return firstColumn(
-            connection,
+    case SqlDialect::SQLite:
+        return catalogueStructure(
+            connection, table, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"),
+            QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"), out, error);
+    case SqlDialect::PostgreSQL:
+        return catalogueStructure(
+            connection, table,
+            QStringLiteral(
+                "SELECT column_name, data_type FROM information_schema.columns "
+                "WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"),
             QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
                            "AND tablename = ? ORDER BY indexname"),
-            table, out.indexes, error);
-    }
+            out, error);
     case SqlDialect::Generic:
         break;
     }

@@ -1,5 +1,6 @@
 #include "data/widgets/DBGridWidget.h"
 
+#include "data/widgets/DataControls.h"
 #include "data/widgets/PickListDelegate.h"
 #include "objects/QtMapping.h"
 #include "objects/inputs/ViewDelegateWidget.h"
@@ -20,17 +21,6 @@ namespace {
 
 bool hasOption(const DBGridBlock& block, data::TDBGridOption option) {
     return block.Options & (1 << option);
-}
-
-Qt::Alignment toAlignment(uint8_t alignment) {
-    switch (alignment) {
-    case data::taRightJustify:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case data::taCenter:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
 }
 
 } // namespace
@@ -110,9 +100,9 @@ QVariant DBGridModel::data(const QModelIndex& index, int role) const {
         if (m_dataset->recNo() == index.row() + 1) return f->text();
         return m_dataset->displayTextAt(index.row(), *f);
     case Qt::TextAlignmentRole:
-        if (c) return QVariant::fromValue(toAlignment(c->Alignment));
-        return QVariant::fromValue(f && f->isNumeric() ? toAlignment(data::taRightJustify)
-                                                       : toAlignment(data::taLeftJustify));
+        if (c) return QVariant::fromValue(fieldAlignment(c->Alignment));
+        return QVariant::fromValue(f && f->isNumeric() ? fieldAlignment(data::taRightJustify)
+                                                       : fieldAlignment(data::taLeftJustify));
     case Qt::BackgroundRole:
         return toQColor(c ? c->Color : m_block.Color);
     case Qt::ForegroundRole:
@@ -134,7 +124,7 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
         return f ? f->fieldName() : c ? c->FieldName : QString();
     }
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(toAlignment(c ? c->TitleAlignment : uint8_t(data::taLeftJustify)));
+        return QVariant::fromValue(fieldAlignment(c ? c->TitleAlignment : uint8_t(data::taLeftJustify)));
     case Qt::BackgroundRole:
         return toQColor(c ? c->TitleColor : m_block.FixedColor);
     case Qt::ForegroundRole:

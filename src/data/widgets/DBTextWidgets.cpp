@@ -16,17 +16,6 @@ using data::DatasetState;
 
 namespace {
 
-Qt::Alignment toAlignment(uint8_t alignment) {
-    switch (alignment) {
-    case data::taRightJustify:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case data::taCenter:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
 // A label that, on the designer's working form, shows where it is even
 // without text.
 class OutlinedLabel final : public QLabel {
@@ -57,7 +46,7 @@ class AuDBText final : public DataFieldControl<DBTextBlock> {
   private:
     void showBlock() override {
         const DBTextBlock& b = block();
-        m_label->setAlignment(toAlignment(b.Alignment) | Qt::AlignTop);
+        m_label->setAlignment(fieldAlignment(b.Alignment) | Qt::AlignTop);
         if (!b.Transparent) applyBackground(m_label, b.Color);
         applyFont(m_label, b.Font);
         m_label->setWordWrap(b.WordWrap);

@@ -100,6 +100,17 @@ void ShowDatasetError(MessageSink& messages, const data::Dataset& dataset) {
     showMessage(messages, roleState().ApplicationTitle, dataset.lastError(), MessageIcon::Warning);
 }
 
+Qt::Alignment fieldAlignment(uint8_t alignment) {
+    switch (alignment) {
+    case data::taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case data::taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
 bool ConfirmRecordDelete(MessageSink& messages) {
     return showMessage(messages, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
                        MessageIcon::Question, MessageButtons::OkCancel,

@@ -79,6 +79,8 @@ template <class Block> class DataFieldControl : public DataControl {
 // The box of a dataset's refusal (a failed post, delete or edit), under the
 // application's title.
 void ShowDatasetError(MessageSink& messages, const data::Dataset& dataset);
+// A field alignment (taLeftJustify, taRightJustify, taCenter), vertically centred.
+Qt::Alignment fieldAlignment(uint8_t alignment);
 // Asks before a record is deleted; true to go on.
 bool ConfirmRecordDelete(MessageSink& messages);
 
