@@ -1,5 +1,7 @@
 #include "actions/ValueSources.h"
 
+#include "actions/ValueSourceNames.h"
+
 #include "actions/DateTimeText.h"
 #include "actions/Dispatcher.h"
 #include "actions/FormCommands.h"
@@ -133,6 +135,30 @@ constexpr OperatorName kOperatorSources[] = {
     {"[Constant Float * ]", OperatorSource::Float, ValueOperator::Multiply},
     {"[Constant Float / ]", OperatorSource::Float, ValueOperator::Divide},
 };
+
+constexpr const char* kTypedConstants[] = {"[Constant String]", "[Constant Integer]", "[Constant Float]",
+                                           "[Constant Boolean]"};
+
+struct GlobalName {
+    const char* name;
+    bool web; // a web page reads it too
+};
+
+constexpr GlobalName kGlobalNames[] = {{"[DateTime Now]", true},
+                                       {"[Random]", true},
+                                       {"[Application Folder]", false},
+                                       {"[Windows Version]", false},
+                                       {"[Windows Major Version Number]", false},
+                                       {"[Windows Minor Version Number]", false},
+                                       {"[Windows Build Number]", false},
+                                       {"[Is 64-bit Windows]", false},
+                                       {"[User Name]", false}};
+
+bool webReadsGlobal(const QString& name) {
+    for (const GlobalName& g : kGlobalNames)
+        if (name == QLatin1String(g.name)) return g.web;
+    return false;
+}
 
 const OperatorName* operatorSource(const QString& objectPart) {
     for (const OperatorName& o : kOperatorSources)
@@ -270,7 +296,7 @@ bool evaluate(ActionForm* form, const QString& objectPart, const QString& proper
         if (objectPart == QLatin1String("[Global]")) {
             // A web page knows only the time and a random number of the system's values.
             if (form && !roleState().DesignerRole && form->run().project().isWeb() &&
-                propertyPart != QLatin1String("[DateTime Now]") && propertyPart != QLatin1String("[Random]"))
+                !webReadsGlobal(propertyPart))
                 return false;
             return GlobalValue(propertyPart, out, form ? &form->run().messages() : nullptr);
         }
@@ -310,6 +336,27 @@ bool GetAuObjectValue(ActionForm* form, const QString& objectPart, const QString
                       const QString& partnerObject, const QString& partnerProperty) {
     PartnerValue partner(form, partnerObject, partnerProperty);
     return evaluate(form, objectPart, propertyPart, partner, out);
+}
+
+QStringList TypedConstantSources() {
+    QStringList names;
+    for (const char* name : kTypedConstants)
+        names << QLatin1String(name);
+    return names;
+}
+
+QStringList OperatorSources() {
+    QStringList names;
+    for (const OperatorName& o : kOperatorSources)
+        names << QLatin1String(o.name);
+    return names;
+}
+
+QStringList GlobalValueNames(bool web) {
+    QStringList names;
+    for (const GlobalName& g : kGlobalNames)
+        if (g.web || !web) names << QLatin1String(g.name);
+    return names;
 }
 
 } // namespace dovetrel

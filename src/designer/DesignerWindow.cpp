@@ -124,6 +124,7 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     statusBar()->addWidget(m_status, 1);
 
     buildMenus();
+    installActionEditor();
     buildPalette();
     applySurfaceSettings();
     m_undo.setUndoLimit(0);
@@ -215,6 +216,8 @@ void DesignerWindow::buildMenus() {
                          [this] { m_surface->bringToFront(); });
     m_back = addCommand(edit, QStringLiteral("Send to Back"), {}, m_inspector,
                         [this] { m_surface->sendToBack(); });
+    edit->addSeparator();
+    addFindUsages(edit);
     // The surface's pop-up menu holds the same commands with the same enabling.
     m_surface->setContextMenuPolicy(Qt::ActionsContextMenu);
     const auto separator = [this] {

@@ -91,6 +91,18 @@ class DesignerWindow final : public QMainWindow {
     bool fresh() const { return m_fresh; }
     bool projectEditChanged() const;
 
+    // The action editor's dialog: true when the user changed the list.
+    // Tests replace it (DesignerActions.cpp).
+    std::function<bool(TAuActions& list, bool projectList, const QString& caption)> actionDialog;
+    // Edits the loaded form's OnShow or OnClose list, or the project's
+    // OnStart or OnExit list, as one undo step; true when it changed.
+    bool editFormActions(bool close);
+    bool editProjectActions(bool exit);
+    // "Find Usages...": the actions of the loaded form that name the object
+    // or one of its children, one line each.
+    QStringList usagesOf(const TAuObject& object);
+    void findUsages();
+
     // The palette's kind for the next click on the form; nothing is the
     // select tool.
     std::optional<TObjectType> paletteKind() const;
@@ -104,6 +116,10 @@ class DesignerWindow final : public QMainWindow {
 
   private:
     void buildMenus();
+    void installActionEditor();
+    void addFindUsages(QMenu* edit);
+    // A renamed object: offers to rename the action parameters that name it.
+    void followRename(const QString& oldPath, const QString& newPath);
     void buildPalette();
     void applyPalette();
     void fillReopenMenu();

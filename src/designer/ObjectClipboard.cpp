@@ -9,13 +9,19 @@
 
 namespace dovetrel {
 
-QString objectClipboardType() {
-    const QString version =
-        version::versionString(version::ownVersionBlock(), u"StringFileInfo\\040904E4\\FileVersion")
-            .value_or(QString())
-            .trimmed();
-    QString name = QStringLiteral("Dovetrel V") + version + QStringLiteral(" Objects");
+QString designerVersionText() {
+    return version::versionString(version::ownVersionBlock(), u"StringFileInfo\\040904E4\\FileVersion")
+        .value_or(QString())
+        .trimmed();
+}
+
+QString designerClipboardType(const QString& what) {
+    QString name = QStringLiteral("Dovetrel V") + designerVersionText() + u' ' + what;
     return QStringLiteral("application/x-") + name.toLower().replace(u' ', u'-');
+}
+
+QString objectClipboardType() {
+    return designerClipboardType(QStringLiteral("Objects"));
 }
 
 QByteArray writeObjects(const std::vector<TAuObject*>& objects, MessageSink& messages) {

@@ -14,6 +14,10 @@ namespace dovetrel {
 
 class MessageSink;
 
+// The program's file version as its version block states it.
+QString designerVersionText();
+// "Dovetrel V<version> <what>" as a MIME type.
+QString designerClipboardType(const QString& what);
 // "Dovetrel V<version> Objects" as a MIME type.
 QString objectClipboardType();
 

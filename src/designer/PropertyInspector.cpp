@@ -3,6 +3,7 @@
 #include "designer/InspectorTable.h"
 #include "model/FieldAccess.h"
 #include "model/Messages.h"
+#include "model/ObjectRecord.h"
 #include "model/Records.h"
 #include "objects/ObjectControl.h"
 #include "objects/QtMapping.h"
@@ -273,9 +274,14 @@ void PropertyInspector::buildRows() {
                           Editor::Text,
                           {},
                           [o = m_object] { return o->ObjectName; },
-                          [o = m_object](const QString& v) { o->ObjectName = v; }});
+                          [this, o = m_object](const QString& v) {
+                              const QString old = objectPath(*o);
+                              o->ObjectName = v;
+                              emit objectRenamed(old, objectPath(*o));
+                          }});
         addKindRows();
         addHeaderRows();
+        addActionRows();
     }
     setRowCount(int(m_rows.size()));
     for (size_t i = 0; i < m_rows.size(); ++i) {

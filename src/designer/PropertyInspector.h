@@ -5,6 +5,8 @@
 // window turns the editStarting/edited pair into one undo step.
 #pragma once
 
+#include "model/Records.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QTableWidget>
@@ -15,7 +17,6 @@
 namespace dovetrel {
 
 class MessageSink;
-struct TAuObject;
 
 class PropertyInspector final : public QTableWidget {
     Q_OBJECT
@@ -52,10 +53,16 @@ class PropertyInspector final : public QTableWidget {
     // A web project's rows offer what a web page can show.
     void setWebProject(bool web) { m_web = web; }
 
+    // Edits an action list in the action editor: true when the user changed
+    // it. The window sets it; the action rows call it on a copy of the list.
+    std::function<bool(TAuActions& list, const QString& caption)> actionEditor;
+
   signals:
     // A value is about to change the object, and has changed it.
     void editStarting();
     void edited(const QString& what);
+    // The "Name" row renamed the object, between editStarting and edited.
+    void objectRenamed(const QString& oldPath, const QString& newPath);
 
   private:
     friend class ValueDelegate;
@@ -76,6 +83,9 @@ class PropertyInspector final : public QTableWidget {
     void buildRows();
     void addHeaderRows();
     void addKindRows();
+    // The action rows of the object's kind (InspectorActionRows.cpp).
+    void addActionRows();
+    void addActionRow(const char* name, TAuActions& list);
     void refreshValues();
     void showValue(int row);
     // Applies a typed or chosen value; a refused number keeps the old one

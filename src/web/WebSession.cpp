@@ -1,5 +1,6 @@
 #include "web/WebSession.h"
 
+#include "actions/CommandSets.h"
 #include "actions/DataCommands.h"
 #include "actions/Dispatcher.h"
 #include "actions/FormCommands.h"
@@ -10,8 +11,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <algorithm>
-#include <iterator>
 
 namespace dovetrel::web {
 
@@ -69,14 +68,6 @@ bool webVisitWebsite(ActionForm* form, const TAuAction& action) {
     session->redirect(action.Param1);
     return true;
 }
-
-// The commands a web page runs; every other one does nothing there (no
-// files, shell, dialogs, sounds or reports on the server's side).
-constexpr TCommandType kWebCommands[] = {
-    ctDataSet,          ctDataSetLocate, ctExecuteSQL, ctDBGridNextPage,  ctDBGridPriorPage,
-    ctCloseForm,        ctExit,          ctShowForm,   ctShowFormModal,   ctMessage,
-    ctSetPropertyValue, ctIfThenElse,    ctLoop,       ctDoCustomActions, ctSetFocus,
-    ctVisitWebsite,     ctString,        ctColor,      ctDateTime,        ctArithmetic};
 
 } // namespace
 
@@ -248,8 +239,7 @@ void InstallWebCommands() {
     registerValueCommands(table);
     registerDataCommands(table);
     for (int command = 0; command < kCommandTypeCount; ++command)
-        if (std::find(std::begin(kWebCommands), std::end(kWebCommands), command) == std::end(kWebCommands))
-            table.set(TCommandType(command), nullptr);
+        if (!WebPageRunsCommand(command)) table.set(TCommandType(command), nullptr);
     registerGridPaging(table);
     table.set(ctCloseForm, webCloseForm);
     table.set(ctMessage, webMessage);

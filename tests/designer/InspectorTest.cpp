@@ -83,9 +83,12 @@ TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
     TAuObject* edit = add(otEdit, {40, 40});
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(grid().object(), edit);
-    EXPECT_EQ(captions(), QStringList({"Name", "Text", "AutoHeight", "CharCase", "MaxLength", "TabStop",
-                                       "BackColor", "Enabled", "Visible", "Locked", "Cursor", "Hint", "Left",
-                                       "Top", "Width", "Height"}));
+    EXPECT_EQ(
+        captions(),
+        QStringList({"Name",         "Text",         "AutoHeight", "CharCase", "MaxLength", "TabStop",
+                     "BackColor",    "Enabled",      "Visible",    "Locked",   "Cursor",    "Hint",
+                     "Left",         "Top",          "Width",      "Height",   "OnClick",   "OnDoubleClick",
+                     "OnMouseEnter", "OnMouseLeave", "OnChange"}));
     EXPECT_EQ(grid().horizontalHeaderItem(0)->text(), "Name");
     EXPECT_EQ(grid().horizontalHeaderItem(1)->text(), "Value");
     EXPECT_EQ(grid().item(0, 1)->text(), "Edit1");
@@ -97,7 +100,8 @@ TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
     // A timer has a place but no look; a panel's rows reach into its background record.
     TAuObject* timer = add(otTimer, {200, 200});
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(captions(), QStringList({"Name", "Enabled", "Interval", "Left", "Top", "Width", "Height"}));
+    EXPECT_EQ(captions(),
+              QStringList({"Name", "Enabled", "Interval", "Left", "Top", "Width", "Height", "OnTimer"}));
     TAuObject* panel = add(otPanel, {200, 40});
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(captions().mid(0, 10),
