@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,6 +35,40 @@ class DropList final : public QComboBox {
     void showPopup() override {
         if (beforePopup) beforePopup();
         QComboBox::showPopup();
+    }
+};
+
+// The table drags only action rows and only within itself; the rows are
+// moved by the editor, never by the view.
+class ActionView final : public QTreeWidget {
+  public:
+    using QTreeWidget::QTreeWidget;
+    std::function<bool(int row)> canDrag;
+    std::function<void(int source, int target, bool copy)> dropped;
+
+  protected:
+    void startDrag(Qt::DropActions actions) override {
+        if (canDrag && canDrag(currentIndex().row())) QTreeWidget::startDrag(actions);
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (event->source() == this)
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dropEvent(QDropEvent* event) override {
+        if (event->source() != this) {
+            event->ignore();
+            return;
+        }
+        const int source = currentIndex().row();
+        const int target = indexAt(event->position().toPoint()).row();
+        const bool copy = event->modifiers() & Qt::ControlModifier;
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        // The rows are rebuilt once the drag has ended.
+        if (target >= 0 && dropped)
+            QTimer::singleShot(0, this, [this, source, target, copy] { dropped(source, target, copy); });
     }
 };
 
@@ -65,7 +101,14 @@ ActionEditor::ActionEditor(const TAuActions& list, bool projectList, const Actio
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(644, 462);
 
-    m_view = new QTreeWidget(this);
+    auto* view = new ActionView(this);
+    view->canDrag = [this](int row) { return m_table.isAction(row); };
+    view->dropped = [this](int source, int target, bool copy) { dropRows(source, target, copy); };
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->setDefaultDropAction(Qt::MoveAction);
+    m_view = view;
     m_view->setObjectName(QStringLiteral("ListView1"));
     m_view->setColumnCount(2);
     m_view->setHeaderLabels({QStringLiteral("Action Type"), QStringLiteral("Settings")});
@@ -364,6 +407,13 @@ void ActionEditor::moveUp() {
 
 void ActionEditor::moveDown() {
     const int row = m_table.moveDown(selectedRow());
+    if (row < 0) return;
+    markChanged();
+    showRows(row);
+}
+
+void ActionEditor::dropRows(int source, int target, bool copy) {
+    const int row = m_table.drop(source, target, copy);
     if (row < 0) return;
     markChanged();
     showRows(row);

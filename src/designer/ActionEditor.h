@@ -61,6 +61,9 @@ class ActionEditor final : public QDialog {
     void clearActions();
     void moveUp();
     void moveDown();
+    // A drag of the source row (with its subtree) dropped on the target
+    // row; the Control key held makes it a copy.
+    void dropRows(int source, int target, bool copy);
     void copy();
     void copyAll();
     void copySettingsAsText();

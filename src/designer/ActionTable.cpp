@@ -116,6 +116,25 @@ int ActionTable::moveDown(int row) {
     return row + (nextEnd - next);
 }
 
+int ActionTable::drop(int source, int target, bool copy) {
+    const int end = subtreeEnd(source);
+    if (!isAction(source) || target < 0 || target >= size() || (target >= source && target < end)) return -1;
+    const ActionTableRow& at = m_rows[size_t(target)];
+    int position = at.isHeader() ? target + 1 : target < source || copy ? target : subtreeEnd(target);
+    std::vector<ActionTableRow> rows(m_rows.begin() + source, m_rows.begin() + end);
+    const int shift = at.indent - m_rows[size_t(source)].indent;
+    for (ActionTableRow& row : rows)
+        row.indent += shift;
+    const int count = int(rows.size());
+    m_rows.insert(m_rows.begin() + position, rows.begin(), rows.end());
+    if (!copy) {
+        const int from = source < position ? source : source + count;
+        m_rows.erase(m_rows.begin() + from, m_rows.begin() + from + count);
+        if (source < position) position -= count;
+    }
+    return position + count - 1;
+}
+
 void ActionTable::setCommand(int row, TCommandType command) {
     if (!isAction(row)) return;
     const int indent = m_rows[size_t(row)].indent;

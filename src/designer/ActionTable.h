@@ -59,6 +59,13 @@ class ActionTable {
     // row's new index, or -1 when it cannot move that way.
     int moveUp(int row);
     int moveDown(int row);
+    // Drops an action row with its subtree on the target row: right after a
+    // header (first in that list), before an action that lies above the
+    // source or when copying, otherwise after the target's subtree; the
+    // rows take the target's indent. Moving removes the source. Returns the
+    // last row inserted, or -1 when refused (a header as source, or a target
+    // inside the source's own subtree).
+    int drop(int source, int target, bool copy);
     // Re-initialises the action with another command: its nested rows go,
     // the new command's headers come.
     void setCommand(int row, TCommandType command);

@@ -776,3 +776,50 @@ TEST_F(ActionEditorTest, MenuItemListsAreEditedInTheirPackedHint) {
     ASSERT_TRUE(UnpackActions(hint, unpacked, sink));
     EXPECT_EQ(unpacked, TAuActions{commandDefaults(ctExit)});
 }
+
+TEST_F(ActionEditorTest, DraggingMovesOrCopiesARowWithItsSubtree) {
+    TAuAction ifThen = commandDefaults(ctIfThenElse);
+    ifThen.Actions1 = {commandDefaults(ctExit)};
+    const TAuAction show = commandDefaults(ctShowForm);
+    const TAuAction close = commandDefaults(ctCloseForm);
+    ActionTable table(false);
+    const auto reset = [&] {
+        table.clear();
+        table.append({show, ifThen, close});
+    };
+    // 0 ShowForm, 1 If, 2 Then, 3 Exit, 4 Else, 5 CloseForm
+    reset();
+    EXPECT_EQ(table.drop(1, 2, false), -1); // onto its own Then header
+    EXPECT_EQ(table.drop(1, 3, true), -1);  // inside its own subtree
+    EXPECT_EQ(table.drop(2, 0, false), -1); // a header does not move
+
+    // Onto a header: first in that list, one indent deeper.
+    EXPECT_EQ(table.drop(5, 4, false), 5);
+    TAuAction expectedIf = ifThen;
+    expectedIf.Actions2 = {close};
+    EXPECT_EQ(table.list(), (TAuActions{show, expectedIf}));
+
+    // Onto an action above the source: before it.
+    reset();
+    EXPECT_EQ(table.drop(5, 0, false), 0);
+    EXPECT_EQ(table.list(), (TAuActions{close, show, ifThen}));
+
+    // Onto an action below: after its subtree; the If moves with its lists.
+    reset();
+    EXPECT_EQ(table.drop(1, 5, false), 5);
+    EXPECT_EQ(table.list(), (TAuActions{show, close, ifThen}));
+
+    // With the Control key: a copy before the target, the source stays.
+    reset();
+    EXPECT_EQ(table.drop(0, 3, true), 3);
+    expectedIf = ifThen;
+    expectedIf.Actions1 = {show, commandDefaults(ctExit)};
+    EXPECT_EQ(table.list(), (TAuActions{show, expectedIf, close}));
+
+    const ActionNames n = names();
+    ActionEditor editor({show, ifThen, close}, false, n, sink, QString());
+    editor.dropRows(5, 0, false);
+    EXPECT_TRUE(editor.changed());
+    EXPECT_EQ(editor.selectedRow(), 0);
+    EXPECT_EQ(editor.list(), (TAuActions{close, show, ifThen}));
+}
