@@ -663,6 +663,8 @@ TEST_F(ActionEditorTest, RenamingAnObjectOffersToRenameItsReferencesAsOneUndoSte
 
     window->surface().select(panel);
     emit window->surface().selectionChanged();
+    window->findUsages();
+    EXPECT_EQ(sink.messages.last(), "Find Usages: Actions that name \"Panel1\":\n\n" + usages.join(u'\n'));
     PropertyInspector& grid = window->inspector();
     QUndoStack& undo = window->undoStack();
     const int steps = undo.count();

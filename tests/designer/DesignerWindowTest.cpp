@@ -270,6 +270,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsAndShortcuts) {
                                   "Align",
                                   "Bring to Front",
                                   "Send to Back",
+                                  "Find Usages...",
                                   "Add Form Ctrl+Alt+P",
                                   "Duplicate Form",
                                   "Delete Form",
