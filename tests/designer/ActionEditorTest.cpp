@@ -825,3 +825,24 @@ TEST_F(ActionEditorTest, DraggingMovesOrCopiesARowWithItsSubtree) {
     EXPECT_EQ(editor.selectedRow(), 0);
     EXPECT_EQ(editor.list(), (TAuActions{close, show, ifThen}));
 }
+
+TEST_F(ActionEditorTest, TheInspectorsEllipsisOpensTheEditorOnTheFormsNames) {
+    TAuObject* button = add(otStandardButton, {20, 20});
+    ASSERT_NE(button, nullptr);
+    QString title;
+    QStringList targets;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ActionEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        dialog->addAction();
+        targets = dialog->rowChoices(1);
+        dialog->accept();
+    });
+    PropertyInspector& grid = window->inspector();
+    grid.pickValue(grid.rowOf("OnClick"));
+    EXPECT_EQ(title, "Actions (OnClick)");
+    EXPECT_TRUE(targets.contains("Button1"));
+    EXPECT_EQ(button->OnClickActions, TAuActions{newAction(false)});
+    EXPECT_EQ(grid.valueText(grid.rowOf("OnClick")), "[Actions]");
+}
