@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -845,4 +846,25 @@ TEST_F(ActionEditorTest, TheInspectorsEllipsisOpensTheEditorOnTheFormsNames) {
     EXPECT_TRUE(targets.contains("Button1"));
     EXPECT_EQ(button->OnClickActions, TAuActions{newAction(false)});
     EXPECT_EQ(grid.valueText(grid.rowOf("OnClick")), "[Actions]");
+}
+
+TEST_F(ActionEditorTest, TheContextMenuEnablesWhatTheSelectedRowAllows) {
+    const ActionNames n = names();
+    ActionEditor editor({commandDefaults(ctLoop)}, false, n, sink, QString());
+    QGuiApplication::clipboard()->clear();
+    const auto enabled = [&](int row) {
+        editor.selectRow(row);
+        emit editor.view()->customContextMenuRequested(QPoint(1, 1));
+        QStringList on;
+        for (QAction* item : editor.contextMenu()->actions())
+            if (!item->isSeparator() && item->isEnabled()) on << item->text();
+        editor.contextMenu()->hide();
+        return on;
+    };
+    EXPECT_EQ(enabled(0), QStringList({"Add (Insert Below)", "Delete", "Clear...", "Copy", "Copy All",
+                                       "Copy Settings As Text"}));
+    // A header row is no action: nothing to delete or copy; now actions are on the clipboard.
+    editor.copy();
+    EXPECT_EQ(enabled(1),
+              QStringList({"Add (Insert Below)", "Clear...", "Copy All", "Copy Settings As Text", "Paste"}));
 }
