@@ -203,11 +203,11 @@ QStringList ActionNames::properties(ParamList list, const QString& source) const
     QStringList names;
     if (kind.properties.datasetFields) {
         // Field names need the dataset's connection: asking for them may
-        // ask to open it.
+        // ask to open it, in the words the parameter dialog uses too.
         if (data::DatasetObject* dataset = data::datasetObjectOf(*object)) {
             QStringList fields;
             try {
-                if (data::GetDatasetFieldNames(*dataset, data::FieldListMessages::Designer, fields))
+                if (data::GetDatasetFieldNames(*dataset, data::FieldListMessages::SQLParams, fields))
                     names << fields;
             } catch (const ActionError& e) {
                 showMessage(m_messages, QStringLiteral("Error"), e.message, MessageIcon::Error);

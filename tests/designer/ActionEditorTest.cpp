@@ -5,6 +5,7 @@
 // inspector's action rows and the window's lists as undo steps, and a
 // rename that carries into the actions that name the object.
 #include "designer/ActionEditor.h"
+#include "data/engine/LiveDataSet.h"
 #include "designer/ActionClipboard.h"
 #include "designer/DesignerFixture.h"
 #include "designer/FormSnapshot.h"
@@ -867,4 +868,23 @@ TEST_F(ActionEditorTest, TheContextMenuEnablesWhatTheSelectedRowAllows) {
     editor.copy();
     EXPECT_EQ(enabled(1),
               QStringList({"Add (Insert Below)", "Clear...", "Copy All", "Copy Settings As Text", "Paste"}));
+}
+
+TEST_F(ActionEditorTest, ADatasetsFieldListAsksForItsConnectionFirst) {
+    ASSERT_NE(add(otDBQuery, {20, 20}), nullptr);
+    // A form as loaded from its stream holds its datasets live.
+    ASSERT_TRUE(restoreSnapshot(window->workingForm(), takeSnapshot(window->workingForm())));
+    TAuObject* query = root().Objects[0].get();
+    const ActionNames n = names();
+    TAuAction locate = commandDefaults(ctDataSetLocate);
+    locate.Param1 = objectPath(*query);
+    ActionEditor editor({locate}, false, n, sink, QString());
+    editor.selectRow(0);
+    const QStringList keys = editor.rowChoices(2);
+    ASSERT_NE(data::datasetObjectOf(*query), nullptr);
+    ASSERT_FALSE(sink.messages.isEmpty()) << keys.join(u',').toStdString();
+    EXPECT_EQ(sink.messages.last(), "Information: Database property of the DataSet is missing.");
+    // Without fields the list still holds the dataset's own names.
+    EXPECT_TRUE(keys.contains("[SQL]"));
+    EXPECT_FALSE(keys.contains("[RecordCount]")); // read only: no key field to write
 }
