@@ -10,6 +10,7 @@
 #include "support/GuiApp.h"
 #include "support/ManualTicks.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 using namespace dovetrel;
@@ -125,6 +126,34 @@ TEST(ShapePicture, NoFillShowsOnlyTheOutlineAndHidesPictureAndText) {
     EXPECT_EQ(alphaAt(image, 50, 30), 0);
     EXPECT_EQ(alphaAt(image, 0, 30), 255);
     EXPECT_EQ(alphaAt(image, 50, 3), 0);
+}
+
+// Figure -1 takes its outline from a PNG's alpha; another picture fills the
+// whole shape rectangle.
+TEST(ShapePicture, PictureOutlineFollowsThePngAlpha) {
+    QImage half(10, 10, QImage::Format_ARGB32);
+    half.fill(Qt::transparent);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 5; ++x)
+            half.setPixel(x, y, qRgba(0, 0, 255, 255));
+    const auto encoded = [&](const char* format) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(half.save(&buffer, format));
+        return buffer.data();
+    };
+    ShapeBlock b;
+    b.FShape = ShapeFigure::PictureOutline;
+    b.FBorderWidth = 0;
+    b.FPicture = {QStringLiteral("TPngImage"), encoded("PNG")};
+    QImage image = RenderShapePicture(b, {100, 60}, EdgeRect{0, 0, 100, 60});
+    EXPECT_EQ(image.pixel(20, 30), qRgba(0, 0, 255, 255)); // the picture shows where it is opaque
+    EXPECT_EQ(alphaAt(image, 80, 30), 0);
+    b.FPicture = {QStringLiteral("TBitmap"), encoded("BMP")};
+    image = RenderShapePicture(b, {100, 60}, EdgeRect{0, 0, 100, 60});
+    EXPECT_EQ(opaqueBounds(image), QRect(0, 0, 100, 60));
+    b.FPicture = {};
+    EXPECT_TRUE(opaqueBounds(RenderShapePicture(b, {100, 60}, EdgeRect{0, 0, 100, 60})).isEmpty());
 }
 
 TEST(ShapePicture, GradientRunsFromColorToGradientColor) {
