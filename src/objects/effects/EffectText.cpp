@@ -228,7 +228,7 @@ void DrawEffectText(QPainter& painter, const QRect& rect, const QString& text, c
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::Antialiasing, layout.antialias);
         p.translate(pad, pad);
         const QBrush brush = fillBrush(effect, color, bounds);
         if (effect.Outline) {
@@ -248,7 +248,7 @@ void DrawEffectText(QPainter& painter, const QRect& rect, const QString& text, c
         shadow.fill(Qt::transparent);
         {
             QPainter p(&shadow);
-            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::Antialiasing, layout.antialias);
             p.translate(pad, pad);
             if (effect.Outline)
                 p.strokePath(path, QPen(QColor::fromRgb(rgbOf(effect.ShadowColor)), 1));

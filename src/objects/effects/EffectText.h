@@ -19,6 +19,7 @@ struct EffectTextLayout {
     int layout = 0;    // 0 top, 1 centre, 2 bottom
     bool wordWrap = true;
     int rowPitch = 0; // extra pixels between rows
+    bool antialias = true;
 };
 
 // The text's outlines laid out in `rect` (word-wrapped to its width when

@@ -127,7 +127,7 @@ TAuLabel::TAuLabel(LabelBlock& block, FormContext& form)
     : FadeEffectText(block.Font, block.TextEffect, block.FadeParam, block.Anim, form), m_block(block) {}
 
 EffectTextLayout TAuLabel::textLayout() const {
-    return {m_block.Alignment, m_block.Layout, false, 0};
+    return {m_block.Alignment, m_block.Layout, false, 0, true};
 }
 
 // A label that is not transparent shows the form's colour behind its text.
@@ -140,7 +140,7 @@ TAuText::TAuText(TextBlock& block, FormContext& form)
     : FadeEffectText(block.Font, block.TextEffect, block.FadeParam, block.Anim, form), m_block(block) {}
 
 EffectTextLayout TAuText::textLayout() const {
-    return {m_block.Alignment, 0, true, int16_t(m_block.RowPitch)};
+    return {m_block.Alignment, 0, true, int16_t(m_block.RowPitch), true};
 }
 
 QColor TAuText::background() const {

@@ -13,7 +13,8 @@ namespace dovetrel {
 namespace {
 
 EffectTextLayout layoutOf(const ScrollTextBlock& block) {
-    return {block.Alignment, 0, block.WordWrap, block.RowPitch};
+    // Every quality but "none" is drawn anti-aliased.
+    return {block.Alignment, 0, block.WordWrap, block.RowPitch, block.Quality != aqNone};
 }
 
 } // namespace
