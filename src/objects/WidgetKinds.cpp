@@ -4,8 +4,10 @@
 #include "data/widgets/DataControls.h"
 #include "objects/WidgetKindTable.h"
 #include "objects/containers/ContainerWidgets.h"
+#include "objects/effects/EffectWidgets.h"
 #include "objects/inputs/InputWidgets.h"
 #include "objects/pictures/PictureWidgets.h"
+#include "objects/shapes/ShapeWidgets.h"
 #include "reports/charts/DBChartWidget.h"
 
 namespace dovetrel {
@@ -14,6 +16,8 @@ void registerWidgetKinds(WidgetKindTable& table) {
     registerContainerControls(table);
     registerInputControls(table);
     registerPictureControls(table);
+    registerEffectControls(table);
+    registerShapeControls(table);
     registerDataControls(table);
     registerChartControls(table);
 }

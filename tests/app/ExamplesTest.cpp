@@ -97,3 +97,30 @@ TEST(Examples, OrdersGridsShowEveryColumn) {
     }
     EXPECT_TRUE(fixture.sink.messages.isEmpty()) << fixture.sink.messages.join(u'\n').toStdString();
 }
+
+// The sample's Effects form shows its shapes, balloons, notes and effect
+// objects: the rendering holds their colours where the figures lie.
+TEST(Examples, SampleEffectsFormRendersItsShapesAndNotes) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("sample.qmkprj");
+    const QString image = dir.filePath("effects.png");
+    const QString bin = quellmakerBinary();
+    ASSERT_EQ(runProgram(bin, {"convert", example("sample.json"), project}, dir.path()).exitCode, 0);
+    const RunResult render =
+        runProgram(bin, {"render", project, "--form", "Effects", "-o", image}, dir.path());
+    EXPECT_EQ(render.exitCode, 0);
+    EXPECT_TRUE(render.errLines().isEmpty()) << render.err.toStdString();
+    const QImage shot(image);
+    ASSERT_EQ(shot.size(), QSize(780, 560));
+    struct Spot {
+        const char* what;
+        QPoint at;
+        QRgb color;
+    };
+    for (const Spot& s : {Spot{"form background", {5, 5}, qRgb(0xF4, 0xF1, 0xEA)},
+                          Spot{"arrow shape's shaft", {345, 75}, qRgb(0x3C, 0x78, 0xD8)},
+                          Spot{"clipped note's body", {115, 420}, qRgb(0x7F, 0xD3, 0xFF)},
+                          Spot{"outside the star", {192, 22}, qRgb(0xF4, 0xF1, 0xEA)},
+                          Spot{"scrolling text's back colour", {520, 470}, qRgb(0x20, 0x28, 0x40)}})
+        EXPECT_EQ(shot.pixel(s.at) & 0xFFFFFF, s.color & 0xFFFFFF) << s.what;
+}
