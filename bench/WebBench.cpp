@@ -68,8 +68,8 @@ class Browser : public std::enable_shared_from_this<Browser> {
         bool timed;
     };
 
-    // `think`: the pause before each request after the first, as a user's
-    // between clicks (each pause drawn between half and one and a half of it).
+    // `think`: the pause before each request, as a user's between clicks
+    // (each pause drawn between half and one and a half of it).
     Browser(boost::asio::io_context& io, Stats& stats, std::chrono::milliseconds think = {})
         : m_stream(io), m_stats(stats), m_think(think), m_timer(io), m_random(std::random_device{}()) {}
 
@@ -78,7 +78,7 @@ class Browser : public std::enable_shared_from_this<Browser> {
         ++m_stats.pending;
         m_stream.async_connect(server, [self = shared_from_this()](beast::error_code ec) {
             if (ec) return self->fail();
-            self->next();
+            self->pauseThenNext();
         });
     }
 
@@ -118,6 +118,10 @@ class Browser : public std::enable_shared_from_this<Browser> {
             m_stats.latenciesMs.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - m_sent).count());
         ++m_step;
+        pauseThenNext();
+    }
+
+    void pauseThenNext() {
         if (m_think.count() == 0 || m_step >= m_steps.size()) return next();
         std::uniform_real_distribution<double> pause(0.5, 1.5);
         m_timer.expires_after(
