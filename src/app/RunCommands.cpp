@@ -7,16 +7,20 @@
 #include "model/Records.h"
 #include "model/RoleState.h"
 #include "platform/Environment.h"
+#include "platform/IconSection.h"
 #include "platform/QtMessageSink.h"
 #include "runtime/AutoRunForm.h"
 #include "runtime/Startup.h"
+#include "web/ServerWindow.h"
 #include "web/WebServer.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
+#include <QStyle>
 #include <cstdio>
 
 namespace dovetrel::app {
@@ -48,6 +52,36 @@ void takeRunArguments(int& argc, char** argv, const QString& file) {
     argc -= 2;
 }
 
+// With a display the server shows its window; without one it runs headless,
+// with the GUI application's fonts and images (charts draw their texts) on
+// the offscreen platform.
+std::unique_ptr<QCoreApplication> serverApplication(int& argc, char** argv) {
+    QString reason;
+    if (displayAvailable(reason)) return std::make_unique<QApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The node name of a server among several behind a proxy, for the built
+// application, which takes no options.
+QString nodeFromEnvironment() {
+    return qEnvironmentVariable("DOVETREL_WEB_NODE");
+}
+
+// The server's window while the server runs on a desktop; the window's
+// "Shut Down..." ends the event loop and with it the server.
+web::ShowServerWindow serverWindow(const TAutoRunProject& project,
+                                   std::unique_ptr<web::ServerWindow>& window) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+    return [&project, &window](uint16_t port) {
+        installApplicationIcon();
+        QIcon icon = QApplication::windowIcon();
+        if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+        window = std::make_unique<web::ServerWindow>(project.AppTitle, port, icon);
+        window->show();
+    };
+}
+
 } // namespace
 
 std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, const QStringList& arguments) {
@@ -62,6 +96,7 @@ std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv, cons
     QString reason;
     if (command == QStringLiteral("run") && displayAvailable(reason))
         return std::make_unique<QApplication>(argc, argv);
+    if (command == QStringLiteral("serve")) return serverApplication(argc, argv);
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
@@ -147,15 +182,24 @@ int renderForm(const QStringList& args, MessageSink& messages) {
 }
 
 int serveProject(const QStringList& args, MessageSink& messages) {
-    const QString synopsis = QStringLiteral("serve FILE.qmkprj [--port N]");
+    const QString synopsis = QStringLiteral("serve FILE.qmkprj [--port N] [--node NAME]");
     if (args.isEmpty() || args.first().startsWith(u'-')) return usage(synopsis);
     std::optional<uint16_t> port;
+    QString node = nodeFromEnvironment();
     for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--node") && i + 1 < args.size()) {
+            node = args[++i];
+            continue;
+        }
         bool ok = false;
         const uint number = args.value(i + 1).toUInt(&ok);
         if (args[i] != QStringLiteral("--port") || !ok || number > 65535) return usage(synopsis);
         port = uint16_t(number);
         ++i;
+    }
+    if (!node.isEmpty() && !web::IsNodeName(node)) {
+        err(QStringLiteral("quellmaker: a node name is 1 to 16 lower-case letters and digits"));
+        return kFailed;
     }
     const QString file = args.first();
     TAutoRunProject project;
@@ -167,15 +211,21 @@ int serveProject(const QStringList& args, MessageSink& messages) {
         err(QStringLiteral("%1: not a web project").arg(file));
         return kFailed;
     }
-    return web::ServeProject(project, roleState().ProjectFileName, port.value_or(uint16_t(project.WebPort)));
+    std::unique_ptr<web::ServerWindow> window;
+    return web::ServeProject(project, roleState().ProjectFileName, port.value_or(uint16_t(project.WebPort)),
+                             node, serverWindow(project, window));
 }
 
 std::optional<int> serveAttachedProject(int& argc, char** argv, MessageSink& messages) {
     TAutoRunProject project;
     const QString executable = roleState().ProjectFileName;
     if (!LoadAttachedProject(project, executable, messages) || !project.isWeb()) return std::nullopt;
-    QCoreApplication app(argc, argv);
-    return web::ServeProject(project, executable, uint16_t(project.WebPort));
+    const std::unique_ptr<QCoreApplication> app = serverApplication(argc, argv);
+    std::unique_ptr<web::ServerWindow> window;
+    // A node name that is none serves without one.
+    const QString node = nodeFromEnvironment();
+    return web::ServeProject(project, executable, uint16_t(project.WebPort),
+                             web::IsNodeName(node) ? node : QString(), serverWindow(project, window));
 }
 
 } // namespace dovetrel::app

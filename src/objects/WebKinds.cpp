@@ -3,6 +3,7 @@
 #include "data/objects/DataWeb.h"
 #include "objects/inputs/InputWeb.h"
 #include "objects/pictures/PictureWeb.h"
+#include "reports/charts/ChartWeb.h"
 #include "web/WebKindTable.h"
 
 namespace dovetrel::web {
@@ -11,6 +12,7 @@ void registerWebKinds(WebKindTable& table) {
     registerInputWeb(table);
     registerPictureWeb(table);
     registerDataWeb(table);
+    registerChartWeb(table);
 }
 
 } // namespace dovetrel::web

@@ -11,6 +11,10 @@
 #include <QString>
 #include <array>
 
+namespace dovetrel {
+class ActionForm;
+}
+
 namespace dovetrel::web {
 
 enum class WebEvent {
@@ -27,6 +31,15 @@ struct WebKind {
     // when the value is not one the control can hold.
     bool (*input)(TAuObject& object, const QString& value) = nullptr;
     WebEvent event = WebEvent::None;
+    // Gives the object the control state that lives beside its block (a
+    // chart's points), once the page's datasets are open; the state goes
+    // with the object's Control.
+    void (*attach)(TAuObject& object, ActionForm& page) = nullptr;
+    // A command posted by one of the control's own elements (a navigator
+    // button, a link in a grid column): `command` names it, `value` is what
+    // the element carries. Unknown commands do nothing.
+    void (*command)(TAuObject& object, ActionForm& page, const QString& command,
+                    const QString& value) = nullptr;
 };
 
 class WebKindTable {

@@ -87,13 +87,80 @@ QString cssCursor(int16_t cursor) {
     }
 }
 
+namespace {
+
+enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// Where an aligned object sits on its page, as the desktop's parent places
+// it: the top and bottom ones stack along the page's edges in stream order,
+// the left and right ones between those bands, and a client one fills what
+// is left. Hidden objects take no room.
+QString alignedPlace(const TAuObject& object) {
+    int top = 0, bottom = 0, left = 0, right = 0;             // taken before this object
+    int allTop = 0, allBottom = 0, allLeft = 0, allRight = 0; // taken by every aligned sibling
+    bool before = true;
+    const auto& siblings = object.Parent->Objects;
+    for (const auto& sibling : siblings) {
+        if (sibling.get() == &object) before = false;
+        if (!sibling->Visible || sibling.get() == &object) continue;
+        switch (sibling->Align) {
+        case alTop:
+            allTop += sibling->Height;
+            if (before) top += sibling->Height;
+            break;
+        case alBottom:
+            allBottom += sibling->Height;
+            if (before) bottom += sibling->Height;
+            break;
+        case alLeft:
+            allLeft += sibling->Width;
+            if (before) left += sibling->Width;
+            break;
+        case alRight:
+            allRight += sibling->Width;
+            if (before) right += sibling->Width;
+            break;
+        default:
+            break;
+        }
+    }
+    switch (object.Align) {
+    case alTop:
+        return QStringLiteral("left:0;right:0;top:%1px;height:%2px;").arg(top).arg(object.Height);
+    case alBottom:
+        return QStringLiteral("left:0;right:0;bottom:%1px;height:%2px;").arg(bottom).arg(object.Height);
+    case alLeft:
+        return QStringLiteral("top:%1px;bottom:%2px;left:%3px;width:%4px;")
+            .arg(allTop)
+            .arg(allBottom)
+            .arg(left)
+            .arg(object.Width);
+    case alRight:
+        return QStringLiteral("top:%1px;bottom:%2px;right:%3px;width:%4px;")
+            .arg(allTop)
+            .arg(allBottom)
+            .arg(right)
+            .arg(object.Width);
+    default:
+        return QStringLiteral("top:%1px;bottom:%2px;left:%3px;right:%4px;")
+            .arg(allTop)
+            .arg(allBottom)
+            .arg(allLeft)
+            .arg(allRight);
+    }
+}
+
+} // namespace
+
 QString boxStyle(const TAuObject& object) {
-    QString css = QStringLiteral("left:%1px;top:%2px;width:%3px;height:%4px;cursor:%5;")
-                      .arg(object.Left)
-                      .arg(object.Top)
-                      .arg(object.Width)
-                      .arg(object.Height)
-                      .arg(cssCursor(object.Cursor));
+    QString css = object.Align != alNone && object.Align <= alClient && object.Parent
+                      ? alignedPlace(object)
+                      : QStringLiteral("left:%1px;top:%2px;width:%3px;height:%4px;")
+                            .arg(object.Left)
+                            .arg(object.Top)
+                            .arg(object.Width)
+                            .arg(object.Height);
+    css += QStringLiteral("cursor:%1;").arg(cssCursor(object.Cursor));
     if (!object.Visible) css += QLatin1String("display:none;");
     return css;
 }

@@ -19,7 +19,8 @@ QString cssColor(TColor color);
 QString cssFont(const TFontData& font);
 // The CSS cursor of a stored cursor number.
 QString cssCursor(int16_t cursor);
-// Placement and the common settings of a top-level object: its bounds,
+// Placement and the common settings of a top-level object: its bounds (an
+// aligned object along the page's edges or filling it, as its Align says),
 // cursor and visibility.
 QString boxStyle(const TAuObject& object);
 // The attributes every control element carries: its id, the tag that the

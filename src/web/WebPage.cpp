@@ -28,6 +28,9 @@ bool WebPage::load(int index) {
         return false;
     m_form->FormIndex = index;
     m_loaded = true;
+    for (const auto& object : m_form->rootObject()->Objects)
+        if (const WebKind* kind = webKinds().get(object->ObjectType); kind->attach)
+            kind->attach(*object, *m_form);
     return true;
 }
 
@@ -74,6 +77,13 @@ void WebPage::click(int tag) {
     TAuObject* target = object(tag);
     if (!target || !target->Enable || clickEvent(*target) == WebEvent::None) return;
     m_form->click(*target);
+}
+
+void WebPage::command(int tag, const QString& command, const QString& value) {
+    TAuObject* target = object(tag);
+    if (!target || !target->Enable) return;
+    const WebKind* kind = webKinds().get(target->ObjectType);
+    if (kind && kind->command) kind->command(*target, *m_form, command, value);
 }
 
 int WebPage::focusTag() const {

@@ -36,6 +36,8 @@ class WebPage {
     // The browser's click (or selection change) on the control of `tag`: its
     // click list runs when the control posts one.
     void click(int tag);
+    // A command the control of `tag` posted from one of its own elements.
+    void command(int tag, const QString& command, const QString& value);
     // The tag of the object that the last list gave the focus, or -1.
     int focusTag() const;
 

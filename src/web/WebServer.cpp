@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUrlQuery>
 #include <atomic>
@@ -59,16 +60,18 @@ HttpResponse json(const QJsonObject& object) {
         200, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(), {}});
 }
 
-// 128 bits from the system's cryptographic source, as 32 hexadecimal digits.
-std::string newSessionId() {
+// 128 bits from the system's cryptographic source, as 32 hexadecimal
+// digits, after the node's prefix.
+std::string newSessionId(const std::string& prefix) {
     quint32 words[kIdBytes / 4];
     QRandomGenerator::system()->fillRange(words);
-    return QByteArray(reinterpret_cast<const char*>(words), kIdBytes).toHex().toStdString();
+    return prefix + QByteArray(reinterpret_cast<const char*>(words), kIdBytes).toHex().toStdString();
 }
 
-bool isSessionId(std::string_view text) {
-    if (text.size() != kIdBytes * 2) return false;
-    for (const char c : text)
+// An id this node can have made: its prefix, then the random digits.
+bool isSessionId(std::string_view text, const std::string& prefix) {
+    if (text.size() != prefix.size() + kIdBytes * 2 || text.substr(0, prefix.size()) != prefix) return false;
+    for (const char c : text.substr(prefix.size()))
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
 }
@@ -152,7 +155,7 @@ struct WebServer::Impl {
         const bool show = rest.empty() && request.method == "GET";
         const bool event = rest == "event" && request.method == "POST";
         if (!show && !event) return reply(notFound());
-        if (!isSessionId(id)) return reply(endedPage());
+        if (!isSessionId(id, prefix)) return reply(endedPage());
         std::shared_ptr<Slot> slot = find(std::string(id));
         if (!slot) return reply(endedPage());
         slot->lastSeen = nowMs();
@@ -167,7 +170,7 @@ struct WebServer::Impl {
             body.replace(u'+', QLatin1String("%20"));
             reply(json(session->event(QUrlQuery(body))));
             if (session->ended()) {
-                forget(sessionPath.mid(3, kIdBytes * 2).toStdString());
+                forget(sessionPath.mid(3, qsizetype(prefix.size()) + kIdBytes * 2).toStdString());
                 slot->session.reset();
             }
         });
@@ -175,13 +178,13 @@ struct WebServer::Impl {
 
     void newSession(HttpReply reply) {
         auto slot = std::make_shared<Slot>(int(nextWorker++ % unsigned(workers->size())));
-        std::string id = newSessionId();
+        std::string id = newSessionId(prefix);
         {
             std::lock_guard lock(mutex);
             sessions.emplace(id, slot);
         }
         workers->post(slot->worker, [this, slot, id, reply] {
-            slot->session = std::make_unique<WebSession>(project, projectFile);
+            slot->session = std::make_unique<WebSession>(project, projectFile, options.projectRetry);
             slot->session->start();
             HttpResponse redirect = withHeaders(HttpResponse{303, "text/plain; charset=utf-8", {}, {}});
             redirect.headers.emplace_back("Location", "/s/" + id + "/");
@@ -236,6 +239,8 @@ struct WebServer::Impl {
     const TAutoRunProject& project;
     const QString projectFile;
     const WebServerOptions options;
+    // "<node>-" before every session id; empty without a node name.
+    const std::string prefix = options.node.isEmpty() ? std::string() : options.node.toStdString() + '-';
     std::unique_ptr<WorkerPool> workers;
     std::atomic<unsigned> nextWorker{0};
     mutable std::mutex mutex;
@@ -304,7 +309,13 @@ WebServerOptions ProjectServerOptions(const TAutoRunProject& project) {
     return options;
 }
 
-int ServeProject(const TAutoRunProject& project, const QString& projectFile, uint16_t port) {
+bool IsNodeName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[a-z0-9]{1,16}$"));
+    return pattern.match(name).hasMatch();
+}
+
+int ServeProject(const TAutoRunProject& project, const QString& projectFile, uint16_t port,
+                 const QString& node, const ShowServerWindow& showWindow) {
     // The signals that end the server are taken by this thread alone: every
     // thread started from here on inherits the mask.
     sigset_t ending;
@@ -312,7 +323,9 @@ int ServeProject(const TAutoRunProject& project, const QString& projectFile, uin
     sigaddset(&ending, SIGTERM);
     sigaddset(&ending, SIGINT);
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-    WebServer server(project, projectFile, ProjectServerOptions(project));
+    WebServerOptions options = ProjectServerOptions(project);
+    options.node = node;
+    WebServer server(project, projectFile, options);
     QString error;
     const uint16_t bound = server.start(port, error);
     if (!bound) {
@@ -322,8 +335,25 @@ int ServeProject(const TAutoRunProject& project, const QString& projectFile, uin
     }
     std::printf("The application server started, listening on port: %u\n", unsigned(bound));
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&ending, &received);
+    if (!showWindow) {
+        int received = 0;
+        sigwait(&ending, &received);
+        server.stop();
+        return 0;
+    }
+    showWindow(bound);
+    // A signal quits the event loop as the window's command does.
+    std::atomic<bool> signalled{false};
+    std::thread waiter([&ending, &signalled] {
+        int which = 0;
+        sigwait(&ending, &which);
+        signalled = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);
+    });
+    QCoreApplication::exec();
+    // When the window ended the run the waiter still waits: it is sent the signal it waits for.
+    if (!signalled) pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
     server.stop();
     return 0;
 }

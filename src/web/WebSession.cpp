@@ -83,8 +83,8 @@ void WebHost::showError(const QString& message) {
     m_session.addAlert(message);
 }
 
-WebSession::WebSession(const TAutoRunProject& project, const QString& projectFile)
-    : m_run(project, m_host, m_messages) {
+WebSession::WebSession(const TAutoRunProject& project, const QString& projectFile, OpenRetry retry)
+    : m_run(project, m_host, m_messages), m_retry(retry) {
     m_run.projectFile = projectFile;
     m_run.runner = &webProjectAction;
 }
@@ -98,7 +98,8 @@ WebSession::~WebSession() {
 }
 
 void WebSession::start() {
-    m_run.openConnections();
+    m_connectionState =
+        LoadSessionConnections(m_run.project(), m_run.projectFile, m_retry, m_run.connections(), m_messages);
     auto page = std::make_unique<WebPage>(m_run, m_host);
     m_run.mainForm = &page->form();
     const bool loaded = page->load(0);
@@ -205,7 +206,11 @@ QJsonObject WebSession::event(const QUrlQuery& form) {
         }
         bool ok = false;
         const int tag = form.queryItemValue(QStringLiteral("ev")).toInt(&ok);
-        if (ok) page->click(tag);
+        const QString command = form.queryItemValue(QStringLiteral("cmd"), QUrl::FullyDecoded);
+        if (ok && !command.isEmpty())
+            page->command(tag, command, form.queryItemValue(QStringLiteral("val"), QUrl::FullyDecoded));
+        else if (ok)
+            page->click(tag);
         navigate();
     }
     QJsonObject result = answer();

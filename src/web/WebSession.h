@@ -8,6 +8,7 @@
 #include "actions/ActionHost.h"
 #include "actions/RunContext.h"
 #include "model/Messages.h"
+#include "web/SessionConnections.h"
 #include "web/WebPage.h"
 
 #include <QJsonObject>
@@ -39,27 +40,32 @@ class WebHost final : public ActionHost {
 
 class WebSession {
   public:
-    WebSession(const TAutoRunProject& project, const QString& projectFile);
+    // `retry` is how the project file is opened for the session's connections.
+    WebSession(const TAutoRunProject& project, const QString& projectFile, OpenRetry retry = kReadRetry);
     ~WebSession();
     WebSession(const WebSession&) = delete;
     WebSession& operator=(const WebSession&) = delete;
 
-    // Loads the connections and shows the main page (form 0), running its
-    // OnShow list; a main page that cannot be made stays empty and the
-    // browser is told "Create web page error!".
+    // Loads the session's own connections (LoadSessionConnections) and shows the main page (form 0), running
+    // its OnShow list; a main page that cannot be made stays empty and the browser is told "Create web page
+    // error!".
     void start();
 
     // The whole document of the page shown; `sessionPath` is the session's
     // address ("/s/<id>/"), where the page's script posts its events.
     QString document(const QString& sessionPath);
     // An event the browser posted: the values of the changed inputs ("o<tag>"
-    // keys) are taken, then the click of "ev" runs. The answer tells the
-    // browser what to show.
+    // keys) are taken, then the click of "ev" runs, or, when "cmd" is given,
+    // that command of the control "ev" with the value "val" (a navigator
+    // button, a grid link). The answer tells the browser what to show.
     QJsonObject event(const QUrlQuery& form);
 
     // Set once the session has ended (Exit, going back from the main page):
     // the text the browser shows in its place.
     const std::optional<QString>& ended() const { return m_ended; }
+
+    // How loading the session's connections went; nothing shows it.
+    const SessionConnections& connectionState() const { return m_connectionState; }
 
     // The engine's view of the session's run.
     RunContext& run() { return m_run; }
@@ -92,6 +98,8 @@ class WebSession {
     WebMessageSink m_messages{m_quiet};
     WebHost m_host{*this};
     RunContext m_run;
+    OpenRetry m_retry;
+    SessionConnections m_connectionState;
     // The main page first, then each page opened from the one before.
     std::vector<std::unique_ptr<WebPage>> m_pages;
     QStringList m_alerts;

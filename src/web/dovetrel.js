@@ -10,6 +10,11 @@
   function page() { return document.getElementById("page"); }
 
   function valueOf(input) {
+    // A radio group posts the value of its checked button, or nothing.
+    if (input.dataset.group !== undefined) {
+      const on = page().querySelector("[name=\"" + input.name + "\"]:checked");
+      return on ? on.value : "";
+    }
     if (input.type === "checkbox" || input.type === "radio") return input.checked ? "1" : "0";
     return input.value;
   }
@@ -34,10 +39,14 @@
     if (state.redirect) window.location.assign(state.redirect);
   }
 
-  function post(tag) {
+  function post(tag, command, value) {
     if (busy) return;
     const body = new URLSearchParams();
     if (tag !== undefined) body.append("ev", tag);
+    if (command !== undefined) {
+      body.append("cmd", command);
+      body.append("val", value || "");
+    }
     for (const name of changed) {
       const input = page().querySelector("[name=\"" + name + "\"]");
       if (input) body.append(name, valueOf(input));
@@ -72,7 +81,7 @@
   document.addEventListener("change", function (e) {
     if (!e.target.name) return;
     changed.add(e.target.name);
-    if (e.target.type === "radio" && e.target.checked) {
+    if (e.target.type === "radio" && e.target.checked && e.target.dataset.group === undefined) {
       // The other radio buttons of the page were unchecked with it.
       for (const other of page().querySelectorAll("input[type=radio]")) changed.add(other.name);
     }
@@ -80,6 +89,14 @@
     if (e.target.dataset.ev === "change" && owner) post(owner.dataset.tag);
   });
   document.addEventListener("click", function (e) {
+    // A control's own element: a navigator button, a link in a grid.
+    const own = e.target.closest("[data-cmd]");
+    if (own) {
+      e.preventDefault();
+      const owner = control(own);
+      if (owner && !own.disabled) post(owner.dataset.tag, own.dataset.cmd, own.dataset.val);
+      return;
+    }
     const target = e.target.closest("[data-ev=click]");
     if (!target || target.disabled) return;
     const owner = control(target);

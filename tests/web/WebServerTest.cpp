@@ -6,6 +6,7 @@
 
 #include "data/objects/DBControlBlocks.h"
 #include "data/objects/DBGridBlock.h"
+#include "data/objects/DBListBlocks.h"
 #include "data/objects/DatasetBlocks.h"
 #include "model/FormStream.h"
 #include "model/ObjectRecord.h"
@@ -14,15 +15,20 @@
 #include "objects/inputs/ButtonBlocks.h"
 #include "objects/inputs/ListBlocks.h"
 #include "objects/pictures/SimpleTextBlocks.h"
+#include "reports/charts/DBChartBlock.h"
 #include "support/HttpClient.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -35,13 +41,15 @@ namespace {
 
 namespace http = boost::beast::http;
 
-// Qt SQL finds its drivers through the application object.
+// Qt SQL finds its drivers through the application object; charts draw
+// their texts with the GUI application's fonts, as the server does.
 void ensureCoreApp() {
     if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "web_tests";
     static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(argc, argv);
 }
 
 using Reply = test::HttpReply;
@@ -136,6 +144,12 @@ void buildProject(TAutoRunProject& project) {
     label(addObject(*second.Root, otSimpleText, QStringLiteral("Here"))).Caption =
         QStringLiteral("Second page");
     addObject(*second.Root, otStandardButton, QStringLiteral("Back")).OnClickActions = {act(ctCloseForm, {})};
+    // The main page's objects by plain name: a path with a container part finds nothing.
+    addObject(*second.Root, otStandardButton, QStringLiteral("Copy")).OnClickActions = {
+        act(ctSetPropertyValue, QStringLiteral("Here"), QStringLiteral("[MainForm]"), QStringLiteral("[Caption]"),
+            QStringLiteral("Greeting.[Caption]")),
+        act(ctSetPropertyValue, QStringLiteral("Here"), QStringLiteral("[MainForm]"), QStringLiteral("[Caption]"),
+            QStringLiteral("Root.Greeting.[Caption]"))};
     addForm(project, QStringLiteral("Second"), second);
 
     TFormModel nested = InitForm(QStringLiteral("Nested"), true);
@@ -291,6 +305,8 @@ TEST_F(WebServerTest, PagesChainAndTheSessionEnds) {
     const QJsonObject second = click(session, "Next");
     EXPECT_EQ(second[QStringLiteral("title")].toString(), QStringLiteral("Second page"));
     EXPECT_EQ(elementText(second[QStringLiteral("html")].toString(), 0), QStringLiteral("Second page"));
+    const QJsonObject copied = post(session, {{QStringLiteral("ev"), QStringLiteral("2")}});
+    EXPECT_EQ(elementText(copied[QStringLiteral("html")].toString(), 0), QStringLiteral("Hello"));
     // CloseForm goes back to Main, whose OnShow runs again.
     const QJsonObject back = post(session, {{QStringLiteral("ev"), QStringLiteral("1")}});
     EXPECT_EQ(back[QStringLiteral("title")].toString(), QStringLiteral("Main page"));
@@ -582,6 +598,200 @@ TEST_F(WebServerTest, PostedInputsGoIntoTheirObjects) {
     // Unchecking the box.
     html = post(session, {{QStringLiteral("o0"), QStringLiteral("0")}})[QStringLiteral("html")].toString();
     EXPECT_FALSE(html.contains(QStringLiteral("name=\"o0\" checked")));
+}
+
+// The data-bound controls beside the grid: each shows the current record of
+// its table, follows the navigator and the grid's link column, and what the
+// user changes in it puts the table into edit state and is posted. The chart
+// is an image of its control's size, drawn anew after its size changes.
+TEST_F(WebServerTest, DataBoundControlsShowFollowAndWriteTheRecord) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("items.db"));
+    QByteArray png;
+    {
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+    }
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("web-data-setup"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, notes TEXT, kind TEXT, "
+                                  "size TEXT, shape TEXT, done TEXT, cat INTEGER, pic BLOB)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE cats (id INTEGER PRIMARY KEY, title TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO cats VALUES (1, 'Tools'), (2, '<Toys>')")));
+        ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO items VALUES (?, ?, ?, ?, ?, ?, ?, ?)")));
+        const QVariantList rows[] = {{1, QStringLiteral("first <b>"), QStringLiteral("B"),
+                                      QStringLiteral("M"), QStringLiteral("l"), QStringLiteral("YES"), 2,
+                                      png},
+                                     {2, QStringLiteral("second"), QStringLiteral("A"), QStringLiteral("XL"),
+                                      QStringLiteral("s"), QStringLiteral("no"), 1, QVariant()},
+                                     {3, QStringLiteral("third"), QStringLiteral("C"), QStringLiteral("S"),
+                                      QStringLiteral("s"), QStringLiteral("no"), 1, QVariant()}};
+        for (const QVariantList& row : rows) {
+            for (const QVariant& value : row)
+                q.addBindValue(value);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("web-data-setup"));
+    project.Connections.push_back(TDBConnectionData{QStringLiteral("Items"),
+                                                    QStringLiteral("Provider=SQLite;Data Source=") + file,
+                                                    dctString, 15, false, true});
+    TFormModel form = InitForm(QStringLiteral("Data"), true);
+    TAuObject& root = *form.Root;
+    for (const char* name : {"items", "cats"}) {
+        auto& table = static_cast<DBTableBlock&>(*addObject(root, otDBTable, QLatin1String(name)).Block);
+        table.DatabaseName = QStringLiteral("Items");
+        table.TableName = QLatin1String(name);
+        table.IndexFieldNames = QStringLiteral("id");
+        table.Active = true;
+    }
+    const auto bind = [](auto& block, const char* field) {
+        block.DataSetName = QStringLiteral("items");
+        block.DataField = QLatin1String(field);
+        return &block;
+    };
+    auto& nav = static_cast<DBNavigatorBlock&>(*addObject(root, otDBNavigator, QStringLiteral("Nav")).Block);
+    nav.DataSetName = QStringLiteral("items");
+    auto& grid = static_cast<DBGridBlock&>(*addObject(root, otDBGrid, QStringLiteral("Grid")).Block);
+    grid.DataSetName = QStringLiteral("items");
+    grid.WebFromStart = true;
+    grid.Columns.resize(2);
+    grid.Columns[0].FieldName = QStringLiteral("notes");
+    grid.Columns[0].PickList = {QStringLiteral("id")};
+    grid.Columns[1].FieldName = QStringLiteral("kind");
+    bind(static_cast<DBMemoBlock&>(*addObject(root, otDBMemo, QStringLiteral("Notes")).Block), "notes");
+    bind(static_cast<DBListBoxBlock&>(*addObject(root, otDBListBox, QStringLiteral("Kind")).Block), "kind")
+        ->Items = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    bind(static_cast<DBComboBoxBlock&>(*addObject(root, otDBComboBox, QStringLiteral("Size")).Block), "size")
+        ->Items = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")};
+    auto* shape =
+        bind(static_cast<DBRadioGroupBlock&>(*addObject(root, otDBRadioGroup, QStringLiteral("Shape")).Block),
+             "shape");
+    shape->Items = {QStringLiteral("Small"), QStringLiteral("Large")};
+    shape->Values = {QStringLiteral("s"), QStringLiteral("l")};
+    auto* done = bind(
+        static_cast<DBCheckBoxBlock&>(*addObject(root, otDBCheckBox, QStringLiteral("Done")).Block), "done");
+    done->ValueChecked = QStringLiteral("yes");
+    done->ValueUnchecked = QStringLiteral("no");
+    auto* cat = bind(static_cast<DBLookupComboBoxBlock&>(
+                         *addObject(root, otDBLookupComboBox, QStringLiteral("Cat")).Block),
+                     "cat");
+    cat->ListDataSetName = QStringLiteral("cats");
+    cat->KeyField = QStringLiteral("id");
+    cat->ListField = QStringLiteral("title");
+    TAuObject& picture = addObject(root, otDBImage, QStringLiteral("Pic"));
+    picture.Width = 40;
+    picture.Height = 30;
+    bind(static_cast<DBImageBlock&>(*picture.Block), "pic");
+    TAuObject& chartObject = addObject(root, otDBChart, QStringLiteral("Chart"));
+    chartObject.Width = 200;
+    chartObject.Height = 120;
+    auto& chart = static_cast<DBChartBlock&>(*chartObject.Block);
+    chart.Title.Text.clear();
+    chart.Legend.Visible = false;
+    chart.GradientVisible = false;
+    chart.Color = clWhite;
+    ChartSeriesEntry& series = chart.Series.emplace_back();
+    series.setSeriesType(stBar);
+    series.DataSourceType = dstDataString;
+    series.DataString = QStringLiteral("0,5\r\n1,9\r\n2,3");
+    series.Common.SeriesColor = 0x0000FF;
+    addObject(root, otStandardButton, QStringLiteral("Widen")).OnClickActions = {
+        act(ctSetPropertyValue, QStringLiteral("Chart"), QStringLiteral("[Constant Integer]"),
+            QStringLiteral("[Width]"), QStringLiteral("300"))};
+    project.Forms.clear();
+    addForm(project, QStringLiteral("Data"), form);
+    startServer();
+    const std::string session = open();
+    // Tags: 0 items, 1 cats, 2 Nav, 3 Grid, 4 Notes, 5 Kind, 6 Size, 7 Shape,
+    // 8 Done, 9 Cat, 10 Pic, 11 Chart, 12 Widen.
+    const auto command = [&](int tag, const char* name, const QString& value = {}) {
+        return post(session, {{QStringLiteral("ev"), QString::number(tag)},
+                              {QStringLiteral("cmd"), QLatin1String(name)},
+                              {QStringLiteral("val"), value}})[QStringLiteral("html")]
+            .toString();
+    };
+    const auto image = [](const QString& html, int tag) {
+        const QRegularExpression img(
+            QStringLiteral("id=\"o%1\"[^>]*><img [^>]*src=\"data:image/png;base64,([^\"]+)\"").arg(tag));
+        return QImage::fromData(QByteArray::fromBase64(img.match(html).captured(1).toLatin1()), "PNG");
+    };
+
+    QString html = QString::fromStdString(request(port, http::verb::get, session).body);
+    EXPECT_TRUE(html.contains(QStringLiteral(">first &lt;b&gt;</textarea>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<option value=\"1\" selected>B</option>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<option value=\"1\" selected>M</option>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"o7\" data-group value=\"1\" checked> Large")));
+    EXPECT_TRUE(html.contains(QStringLiteral("name=\"o8\" checked> Done"))) << "YES matches yes";
+    EXPECT_TRUE(html.contains(QStringLiteral("<option value=\"1\" selected>&lt;Toys&gt;</option>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"#\" data-cmd=\"0\" data-val=\"3\">third</a>")))
+        << html.toStdString();
+    const QImage scaled = image(html, 10);
+    EXPECT_EQ(scaled.size(), QSize(40, 30));
+    EXPECT_EQ(scaled.pixelColor(20, 15), QColor(Qt::red));
+    QImage drawn = image(html, 11);
+    ASSERT_EQ(drawn.size(), QSize(200, 120));
+    int red = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            red += drawn.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(red, 200) << "the bars are drawn in the series' colour";
+
+    // The navigator moves the table; the controls follow.
+    html = command(2, "next");
+    EXPECT_TRUE(html.contains(QStringLiteral(">second</textarea>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<option value=\"-1\" selected>XL</option>")))
+        << "a value the combo box has no item for shows as it is";
+    EXPECT_FALSE(html.contains(QStringLiteral("name=\"o8\" checked")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<div id=\"o10\" data-tag=\"10\" style=\"left:0px;top:0px;width:40px;"
+                                     "height:30px;cursor:auto;background-color:#ffffff;overflow:hidden;"
+                                     "border:1px solid grey;\"></div>")))
+        << "no picture in the record, no image";
+    // A link in the grid makes its record current.
+    html = command(3, "0", QStringLiteral("3"));
+    EXPECT_TRUE(html.contains(QStringLiteral(">third</textarea>"))) << html.toStdString();
+    command(3, "0", QStringLiteral("99"));
+
+    // Changes go into the record; the navigator's post writes it.
+    const QJsonObject changed = post(session, {{QStringLiteral("o4"), QStringLiteral("new & <notes>")},
+                                               {QStringLiteral("o5"), QStringLiteral("0")},
+                                               {QStringLiteral("o6"), QStringLiteral("2")},
+                                               {QStringLiteral("o7"), QStringLiteral("1")},
+                                               {QStringLiteral("o8"), QStringLiteral("1")},
+                                               {QStringLiteral("o9"), QStringLiteral("1")},
+                                               {QStringLiteral("ev"), QStringLiteral("2")},
+                                               {QStringLiteral("cmd"), QStringLiteral("post")}});
+    EXPECT_TRUE(alerts(changed).isEmpty()) << QJsonDocument(changed).toJson().toStdString();
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("web-data-check"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT notes, kind, size, shape, done, cat FROM items WHERE id = 3")) &&
+            q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("new & <notes>"));
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("A"));
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("L"));
+        EXPECT_EQ(q.value(3).toString(), QStringLiteral("l"));
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("yes"));
+        EXPECT_EQ(q.value(5).toInt(), 2);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("web-data-check"));
+
+    // The chart is drawn at its new size.
+    html = post(session, {{QStringLiteral("ev"), QStringLiteral("12")}})[QStringLiteral("html")].toString();
+    EXPECT_EQ(image(html, 11).size(), QSize(300, 120));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 """The orders web sample in headless Chromium: the page shows the first
 customer and their orders, a click on Next shows the next one with theirs
 without loading the page again,
-a search typed into the edit finds a customer, a message shows as an alert,
+a search typed into the edit finds a customer, the navigator goes back to the
+first, a message shows as an alert,
 and Close ends the session.
 
 Usage: browser_test.py QUELLMAKER EXAMPLES_FOLDER
@@ -80,6 +81,10 @@ def main():
                 browser.find_element(By.ID, "o8").click()
                 wait.until(lambda _: name() == "Alan Turing")
                 assert text("#o4") == "Manchester", text("#o4")
+                # The navigator's own buttons post their command: First goes back to Ada.
+                browser.find_element(By.CSS_SELECTOR, "#o16 [data-cmd=first]").click()
+                wait.until(lambda _: name() == "Ada Lovelace")
+                assert first_order() == "1", first_order()
                 errors = [entry for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
                 assert not errors, errors
                 # A message of the actions is a browser alert, with its text as written.

@@ -1,6 +1,7 @@
 // The web controls of the data family: the query and table holders, which a
-// page keeps without showing them, the grid with its paging commands, and the
-// data-bound text and edit.
+// page keeps without showing them, the navigator, the grid with its paging
+// commands and link columns, and the data-bound controls, each of which puts
+// its dataset into edit state when the user changes it.
 #pragma once
 
 namespace dovetrel {
