@@ -454,10 +454,24 @@ TEST_F(ReportEngine, PrintReportAsksForAFileAndCancelWritesNothing) {
     EXPECT_TRUE(DoAction(&session, action));
     EXPECT_TRUE(pdfText(dir.filePath(QStringLiteral("chosen.pdf"))).contains(QStringLiteral("Carol")));
 
-    // The printer output goes to the host without a dialog.
+    // The printer output goes to the host without a dialog; so do the preview and the set-up.
     action.OptionInt = 1;
-    const int calls = int(host.calls.size());
     EXPECT_TRUE(DoAction(&session, action));
+    EXPECT_EQ(host.calls.back(), QStringLiteral("print Invoice: 1 pages"));
+    action.Command = ctPreviewPreport;
+    EXPECT_TRUE(DoAction(&session, action));
+    EXPECT_EQ(host.calls.back(), QStringLiteral("preview Invoice: 1 pages"));
+    action.Command = ctPrinterSetup;
+    EXPECT_TRUE(DoAction(&session, action));
+    EXPECT_EQ(host.calls.back(), QStringLiteral("printer setup Invoice"));
+    // Other outputs and objects of other kinds do nothing.
+    const int calls = int(host.calls.size());
+    action.Command = ctPrintReport;
+    action.OptionInt = 7;
+    EXPECT_TRUE(DoAction(&session, action));
+    action.OptionInt = 0;
+    action.Param1 = QStringLiteral("Numbers");
+    EXPECT_FALSE(DoAction(&session, action));
     EXPECT_EQ(int(host.calls.size()), calls);
 }
 
