@@ -189,6 +189,11 @@ class ReportEngine : public test::WithGuiApp, public ::testing::Test {
 
         // Looks: a filled shape, a framed label, a right-aligned label.
         TAuObject& looks = report(root, QStringLiteral("Looks"), QString());
+        auto& looksPage = blockOf<ReportBlock>(looks);
+        looksPage.Units = ReportUnits::Pixels;
+        for (TExtended* margin :
+             {&looksPage.LeftMargin, &looksPage.TopMargin, &looksPage.RightMargin, &looksPage.BottomMargin})
+            *margin = TExtended::fromDouble(20);
         TAuObject& looksBand = band(looks, "LooksTitle", ReportBandType::rbTitle, 200);
         TAuObject& shape = add(looksBand, otRepShape, "Box", {10, 10, 100, 50});
         blockOf<RepShapeBlock>(shape).BrushColor = 0x0000FF; // red
@@ -327,7 +332,10 @@ TEST_F(ReportEngine, ForceNewPageAndMissingDatasetRowsWithoutPrintIfEmpty) {
     blockOf<ReportBlock>(object("Table")).PrintIfEmpty = false;
     EXPECT_TRUE(pages("Table").empty());
     blockOf<ReportBlock>(object("Table")).PrintIfEmpty = true;
-    EXPECT_EQ(pages("Table").size(), 2u); // the header page and the forced summary page
+    // Without records the summary follows the page header: nothing printed yet, no page to break.
+    const std::vector<ReportPage> empty = pages("Table");
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(empty[0].bands.size(), 3u);
 }
 
 TEST_F(ReportEngine, PdfExportKeepsSearchableText) {
@@ -417,11 +425,18 @@ TEST_F(ReportEngine, PaintedPageShowsShapesFramesAndAlignment) {
         QPainter p(&image);
         PaintReportPage(p, out[0]);
     }
-    const QPoint origin(qRound(10 / 25.4 * 96), qRound(10 / 25.4 * 96)); // the margins
-    // The rectangle: red inside, black on its edge.
+    const QPoint origin(20, 20); // the margins, in pixels
+    auto blackNear = [&](QPoint p) {
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixelColor(origin + p + QPoint(dx, 0)) == QColor(Qt::black)) return true;
+        return false;
+    };
+    // The rectangle: red inside, black on its edges, white outside.
     EXPECT_EQ(image.pixelColor(origin + QPoint(60, 35)), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(origin + QPoint(10, 35)), QColor(Qt::black));
+    EXPECT_TRUE(blackNear(QPoint(10, 35)));
+    EXPECT_TRUE(blackNear(QPoint(109, 35)));
     EXPECT_EQ(image.pixelColor(origin + QPoint(5, 35)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(origin + QPoint(115, 35)), QColor(Qt::white));
     // The label's bottom frame line is 2 pixels inside its bottom edge, nothing above.
     EXPECT_EQ(image.pixelColor(origin + QPoint(100, 129)), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(origin + QPoint(100, 128)), QColor(Qt::black));

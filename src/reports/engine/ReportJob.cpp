@@ -314,6 +314,12 @@ class ReportJob::Layout {
         else if (band.forceNewColumn && columns && m_bodyStarted)
             nextColumn();
         if (m_stopped) return;
+        // A band across the page goes below everything in the columns, and
+        // the columns that follow it start below it.
+        if (!columns && m_column > 0) {
+            m_y = m_lowest;
+            m_column = 0;
+        }
         std::vector<PageItem> items;
         double height = buildItems(band, width, items);
         if (m_y + height > m_limit + 0.001 && m_bodyStarted) {
@@ -329,6 +335,8 @@ class ReportJob::Layout {
         const double left = area.left() + (columns ? m_column * (width + m_job.m_setup.columnSpace) : 0);
         place(band, QRectF(left, top, width, height), record, items);
         m_y = band.alignToBottom ? std::max(top + height, m_limit) : top + height;
+        m_lowest = std::max(m_lowest, m_y);
+        if (!columns) m_columnTop = m_y;
         m_bodyStarted = true;
         if (band.child) printBand(*band.child, record);
     }
@@ -369,6 +377,7 @@ class ReportJob::Layout {
         m_y = area.top();
         m_column = 0;
         m_bodyStarted = false;
+        m_lowest = m_y;
         const double footer = m_pageFooter ? std::max(0, m_pageFooter->object->Height) : 0;
         m_limit = area.bottom() - footer;
         if (m_pageHeader && (m_page.number > 1 || (m_block.Options & ReportOptions::FirstPageHeader)))
@@ -376,6 +385,7 @@ class ReportJob::Layout {
         if (m_title && m_page.number == 1) printFixed(*m_title);
         if (m_columnHeader) printFixed(*m_columnHeader);
         m_columnTop = m_y;
+        m_lowest = m_y;
     }
 
     void printFixed(Band& band) {
@@ -438,6 +448,7 @@ class ReportJob::Layout {
     double m_y = 0;
     double m_limit = 0;
     double m_columnTop = 0;
+    double m_lowest = 0; // the bottom of the lowest band in the page's columns
     int m_column = 0;
     bool m_bodyStarted = false;
     bool m_stopped = false;

@@ -47,7 +47,13 @@ QString plainOf(const PageItem& item) {
 // one before it on its line.
 QString pageText(const ReportPage& page) {
     std::vector<QString> rows;
-    const double top = page.bands.empty() ? 0 : page.bands.front().rect.top();
+    // Rows and columns count from the top left corner of the printed bands.
+    double top = page.bands.empty() ? 0 : page.bands.front().rect.top();
+    double left = page.bands.empty() ? 0 : page.bands.front().rect.left();
+    for (const PageBand& band : page.bands) {
+        top = std::min(top, band.rect.top());
+        left = std::min(left, band.rect.left());
+    }
     for (int band = 0; band < int(page.bands.size()); ++band)
         for (const auto& line : BandLines(page, band)) {
             const auto row =
@@ -56,11 +62,11 @@ QString pageText(const ReportPage& page) {
             for (const PageItem* item : line) {
                 const QString text = oneLine(plainOf(*item));
                 if (text.isEmpty()) continue;
-                double x = item->rect.left();
+                double x = item->rect.left() - left;
                 if (item->alignment & Qt::AlignRight)
-                    x = item->rect.right() - text.size() * kCharWidth;
+                    x = item->rect.right() - left - text.size() * kCharWidth;
                 else if (item->alignment & Qt::AlignHCenter)
-                    x = item->rect.center().x() - text.size() * kCharWidth / 2;
+                    x = item->rect.center().x() - left - text.size() * kCharWidth / 2;
                 QString& out = rows[row];
                 qsizetype column = qsizetype(std::max(0.0, std::round(x / kCharWidth)));
                 if (!out.isEmpty()) column = std::max(column, out.size() + 1);
