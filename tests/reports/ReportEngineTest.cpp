@@ -242,9 +242,14 @@ TEST_F(ReportEngine, DatasetsBindOnlyThroughADetailBandAndExpressionsOnlyToDatas
     EXPECT_EQ(ReportDataset(session, object("NoDetail")), nullptr);
     ASSERT_NE(ReportDataset(session, object("Table")), nullptr);
     EXPECT_EQ(ReportDataset(session, object("Table"))->name(), QStringLiteral("Numbers"));
-    EXPECT_EQ(blockOf<RepExprBlock>(object("NoDetail.Title.Orphan")).Expression, QStringLiteral("SUM()"));
     EXPECT_EQ(blockOf<RepExprBlock>(object("Table.Summary.Total")).Expression,
               QStringLiteral("SUM(Numbers.n)"));
+    // An expression naming no dataset object keeps what it had, read or new.
+    auto& orphan = blockOf<RepExprBlock>(object("NoDetail.Title.Orphan"));
+    EXPECT_TRUE(orphan.Expression.isEmpty());
+    orphan.Expression = QStringLiteral("SUM()");
+    BindReportExpressions(session, object("NoDetail"));
+    EXPECT_EQ(orphan.Expression, QStringLiteral("SUM()"));
 
     // Without a detail band the report prints its title once and no records.
     const std::vector<ReportPage> out = pages("NoDetail");
@@ -328,7 +333,8 @@ TEST_F(ReportEngine, ForceNewPageAndMissingDatasetRowsWithoutPrintIfEmpty) {
     auto& numbers = blockOf<DBQueryBlock>(object("Numbers"));
     numbers.SQL = QStringLiteral("SELECT n, label FROM numbers WHERE n < 0");
     data::DatasetObject* dataset = data::datasetObjectOf(object("Numbers"));
-    ASSERT_TRUE(data::DoActive(*dataset, false, data::kSilent));
+    data::DoActive(*dataset, false, data::kSilent);
+    ASSERT_FALSE(dataset->dataset().active());
     blockOf<ReportBlock>(object("Table")).PrintIfEmpty = false;
     EXPECT_TRUE(pages("Table").empty());
     blockOf<ReportBlock>(object("Table")).PrintIfEmpty = true;

@@ -61,8 +61,8 @@ PageItem textItem(const ReportItemContext& c, const TAuObject& o, const QString&
     item.alignment = horizontal(look.alignment) | Qt::AlignTop;
     item.wordWrap = look.wordWrap;
     item.frame = look.frame;
-    const QFontMetricsF metrics(item.font);
     if (look.autoSize && !look.wordWrap) {
+        const QFontMetricsF metrics(item.font);
         const double width = std::ceil(metrics.horizontalAdvance(text)) + 1;
         if (look.alignment == ReportAlignment::taRightJustify)
             item.rect.setLeft(item.rect.right() - width);
@@ -77,8 +77,8 @@ PageItem textItem(const ReportItemContext& c, const TAuObject& o, const QString&
     }
     if (look.autoStretch && !text.isEmpty()) {
         const int flags = int(item.alignment) | (look.wordWrap ? Qt::TextWordWrap : 0);
-        const QRectF needed =
-            metrics.boundingRect(QRectF(0, 0, std::max(1.0, item.rect.width()), 1e6), flags, text);
+        const QRectF needed = QFontMetricsF(item.font).boundingRect(
+            QRectF(0, 0, std::max(1.0, item.rect.width()), 1e6), flags, text);
         if (needed.height() > item.rect.height()) item.rect.setHeight(std::ceil(needed.height()));
     }
     return item;
