@@ -132,7 +132,7 @@ TEST(Examples, OrdersInvoiceReportPreviewsAndExportsToPdf) {
         if (item.kind == PageItemKind::Text) texts << item.text;
     EXPECT_TRUE(texts.contains("Ada Lovelace"));
     EXPECT_TRUE(texts.contains("Desk lamp"));
-    EXPECT_TRUE(texts.contains("102.00"));
+    EXPECT_TRUE(texts.contains("102.00")) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains("2,858.40"));
     EXPECT_TRUE(texts.contains("Page 1"));
 

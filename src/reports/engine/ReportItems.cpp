@@ -126,12 +126,16 @@ const Field* currentField(const ReportItemContext& c, const QString& dataset, co
 }
 
 // A data text with its mask: number masks for numbers, date-time masks for
-// dates and times; texts print as they are.
+// dates and times; other texts print as they are. A column without a
+// declared type (an expression in an SQLite view) arrives as text: when the
+// text is a number, the mask formats it as one.
 QString maskedText(const Field& field, const QString& mask) {
     if (mask.isEmpty() || field.isNull()) return field.displayText();
     if (field.isNumeric()) return data::FormatFloat(mask, field.asFloat());
     if (field.isDateTime()) return data::FormatDateTime(mask, field.asDateTime());
-    return field.displayText();
+    bool number = false;
+    const double value = field.value().toString().trimmed().toDouble(&number);
+    return number ? data::FormatFloat(mask, value) : field.displayText();
 }
 
 QString systemText(const ReportItemContext& c, uint8_t data) {
