@@ -23,7 +23,9 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -572,6 +574,44 @@ TEST(ReportOutputs, FileNamesAndFilters) {
     EXPECT_EQ(PrintReportOutput(1), std::nullopt);
     EXPECT_EQ(PrintReportOutput(3), ReportOutput::Spreadsheet);
     EXPECT_EQ(PrintReportOutput(7), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportEngine, StretchingTextsGrowTheirBandAndPicturesStretch) {
+    TAuObject& band = object("Looks.LooksTitle");
+    TAuObject& memo = add(band, otRepMemo, "Notes", {10, 180, 100, 17});
+    auto& notes = blockOf<RepMemoBlock>(memo);
+    notes.Lines = QStringList({"one", "two", "three", "four", "five", "six"});
+    notes.AutoStretch = true;
+    notes.Transparent = true;
+    TAuObject& picture = add(band, otRepImage, "Picture", {300, 10, 40, 40});
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    blockOf<RepImageBlock>(picture).Picture = TPicture{QStringLiteral("TPngImage"), png};
+    blockOf<RepImageBlock>(picture).Stretch = true;
+
+    const std::vector<ReportPage> out = pages("Looks");
+    ASSERT_EQ(out.size(), 1u);
+    const double lineHeight = QFontMetricsF(ReportFont(notes.Font)).lineSpacing();
+    // Six lines from 180 down: the band ends below them, past its stored 200.
+    EXPECT_GT(out[0].bands[0].rect.height(), 200);
+    EXPECT_GE(out[0].bands[0].rect.height(), 180 + 5.5 * lineHeight);
+    QImage image(out[0].size.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        PaintReportPage(p, out[0]);
+    }
+    EXPECT_EQ(image.pixelColor(20 + 301, 20 + 11), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(20 + 338, 20 + 48), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(20 + 342, 20 + 30), QColor(Qt::white));
 }
 
 } // namespace
