@@ -17,6 +17,8 @@ class QImage;
 
 namespace dovetrel {
 
+class ReportJob;
+
 enum class ShellVerb { Open, Print, Explore };
 enum class FileDialogKind { Open, Save };
 
@@ -83,6 +85,14 @@ class ActionHost {
 
     // The command line: the program's path, then its arguments.
     virtual QStringList arguments() { return {}; }
+
+    // Reports. The host lays the pages out through the job before it
+    // returns; a preview window keeps only the pages.
+    virtual void previewReport(ReportJob& /*job*/) {}
+    // Prints at once on the report's printer; false when nothing was printed.
+    virtual bool printReport(ReportJob& /*job*/) { return false; }
+    // The printer set-up dialog of the report's printer.
+    virtual void printerSetup(ReportJob& /*job*/) {}
 };
 
 } // namespace dovetrel

@@ -10,6 +10,7 @@
 #include "model/Records.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -88,16 +89,6 @@ class DBRichTextView {
     virtual void assignRichText(const QByteArray& document) = 0;
 };
 
-enum class ReportExport { PDF, RichText, Excel, Text };
-
-// otReport: its exports into files.
-class ReportView {
-  public:
-    virtual ~ReportView() = default;
-    // Errors of the export raise ActionError.
-    virtual void exportTo(ReportExport kind, const QString& file) = 0;
-};
-
 // What the commands need from a form that shows its objects as controls.
 class FormControls {
   public:
@@ -107,6 +98,9 @@ class FormControls {
     // The children of the container were replaced (LoadObjects): the form
     // creates their controls and forgets what it knew of the old ones.
     virtual void childObjectsReplaced(TAuObject& container) = 0;
+    // The object's control painted as it shows on the form (a chart or a
+    // panel that a report container prints); a null image without one.
+    virtual QImage objectImage(TAuObject& /*object*/) { return {}; }
 };
 
 template <class View> View* viewOf(const TAuObject& object) {

@@ -1,5 +1,7 @@
 #include "platform/DesktopHost.h"
 
+#include "reports/preview/ReportPreviewWindow.h"
+
 #include "model/RoleState.h"
 #include "objects/QtMapping.h"
 
@@ -191,6 +193,24 @@ void DesktopHost::restoreApplication() {
 
 QStringList DesktopHost::arguments() {
     return QCoreApplication::arguments();
+}
+
+void DesktopHost::previewReport(ReportJob& job) {
+    ReportPreviewWindow* window = ReportPreviewWindow::preview(job);
+    if (!window) return;
+    // The window may outlive the report's form; it keeps the printer's name only.
+    QPrinter* printer = &m_printers.printerFor(job);
+    window->setPrinterActions(
+        [printer, window] { ShowPrinterSetup(*printer, window); },
+        [printer](const std::vector<ReportPage>& pages) { PrintReportPages(*printer, pages); });
+}
+
+bool DesktopHost::printReport(ReportJob& job) {
+    return PrintReportJob(m_printers.printerFor(job), job);
+}
+
+void DesktopHost::printerSetup(ReportJob& job) {
+    ShowPrinterSetup(m_printers.printerFor(job), QApplication::activeWindow());
 }
 
 } // namespace dovetrel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "actions/ActionHost.h"
+#include "reports/preview/ReportPrinting.h"
 
 #include <QHash>
 #include <QPointer>
@@ -37,11 +38,16 @@ class DesktopHost final : public ActionHost {
 
     QStringList arguments() override;
 
+    void previewReport(ReportJob& job) override;
+    bool printReport(ReportJob& job) override;
+    void printerSetup(ReportJob& job) override;
+
   private:
     MessageSink& m_messages;
     // Windows are handed out as small numbers, stable while they live.
     QHash<int32_t, QPointer<QWidget>> m_windows;
     int32_t m_nextHandle = 1;
+    ReportPrinters m_printers;
 };
 
 } // namespace dovetrel

@@ -393,6 +393,12 @@ void TAutoRunForm::listsFinished() {
     freeIfIdle();
 }
 
+QImage TAutoRunForm::objectImage(TAuObject& object) {
+    ObjectControl* control = controlOf(object);
+    QWidget* widget = control ? control->widget() : nullptr;
+    return widget ? widget->grab().toImage() : QImage();
+}
+
 void TAutoRunForm::freeIfIdle() {
     if (m_freeWhenIdle && m_fadeDepth == 0 && !m_session.listsRunning()) deleteLater();
 }

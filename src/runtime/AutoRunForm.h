@@ -102,6 +102,7 @@ class TAutoRunForm : public QMainWindow, public FormContext, public FormView {
     void fadeOut() override { DoFadeOut(); }
     void dropFocus() override;
     void listsFinished() override;
+    QImage objectImage(TAuObject& object) override;
     // A closed window is freed once no list and no fade of its own runs.
     void freeIfIdle();
 

@@ -1,5 +1,7 @@
 #include "runtime/FormSession.h"
 
+#include "reports/engine/ReportJob.h"
+
 #include "actions/Dispatcher.h"
 #include "actions/EngineKindTable.h"
 #include "actions/RunContext.h"
@@ -173,6 +175,8 @@ void FormSession::openDatasets() {
     }
     for (data::DatasetObject* object : datasets)
         if (!object->isQuery()) data::SetMasterSource(*object);
+    for (const auto& child : root->Objects)
+        if (child->ObjectType == otReport) BindReportExpressions(*this, *child);
     if (m_view)
         for (const auto& child : root->Objects)
             m_view->bindDataControls(*child);

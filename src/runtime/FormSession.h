@@ -40,6 +40,8 @@ class FormView : public FormWindow {
     virtual void dropFocus() = 0;
     // Every list that was running has finished.
     virtual void listsFinished() = 0;
+    // The object's control painted as it shows (report containers print it).
+    virtual QImage objectImage(TAuObject& /*object*/) { return {}; }
 };
 
 class FormSession final : public QObject, public ActionForm, public FormControls {
@@ -142,6 +144,7 @@ class FormSession final : public QObject, public ActionForm, public FormControls
     // Loaded child objects get their controls, their place in the object
     // paths and their data bindings.
     void childObjectsReplaced(TAuObject& container) override;
+    QImage objectImage(TAuObject& object) override { return m_view ? m_view->objectImage(object) : QImage(); }
 
   private:
     struct ListViewState {

@@ -1,5 +1,7 @@
 #include "runtime/ProjectActions.h"
 
+#include "reports/engine/ReportCommands.h"
+
 #include "actions/ActionHost.h"
 #include "actions/DataCommands.h"
 #include "actions/FormCommands.h"
@@ -55,6 +57,7 @@ void InstallRuntimeCommands() {
     // the shell commands serve forms directly.
     registerValueCommands(commandTable());
     registerDataCommands(commandTable());
+    registerReportCommands(commandTable());
 }
 
 } // namespace dovetrel

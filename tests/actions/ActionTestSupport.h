@@ -164,14 +164,6 @@ class SlideShowTestView final : public RecordingView, public SlideShowView {
     void showPicture(int32_t index) override { active = index; }
 };
 
-class ReportTestView final : public RecordingView, public ReportView {
-  public:
-    QStringList exports;
-    void exportTo(ReportExport kind, const QString& file) override {
-        exports << QString::number(int(kind)) + u' ' + file;
-    }
-};
-
 // Each test gets a fresh headless form, a scripted host, the commands
 // registered, the runtime role and a fixed locale.
 class ActionTest : public ::testing::Test {

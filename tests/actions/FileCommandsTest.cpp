@@ -451,13 +451,18 @@ TEST_F(FileCommandsTest, DatasetBlobsReportMissingAndWrongFields) {
               QStringList({QStringLiteral("box Information: Field can not be found. \"Nope\""),
                            QStringLiteral("box Information: The field is not Blob field. \"Num\"")}));
 
-    TAuObject& report = add(otReport, QStringLiteral("Report"));
-    ReportTestView& view = attach<ReportTestView>(report);
+    // A report exports straight into the file, a name without extension
+    // taking the format's; loading into a report does nothing.
+    add(otReport, QStringLiteral("Report"));
     run(action(ctSaveToFile, QStringLiteral("Report"), QStringLiteral("[Constant String]"),
                QStringLiteral("[ExportPDF]"), QStringLiteral("\\out.pdf")));
+    run(action(ctSaveToFile, QStringLiteral("Report"), QStringLiteral("[Constant String]"),
+               QStringLiteral("[ExportText]"), QStringLiteral("\\plain")));
     run(action(ctLoadFromFile, QStringLiteral("Report"), QStringLiteral("[Constant String]"),
-               QStringLiteral("[ExportText]"), QStringLiteral("\\out.txt")));
-    EXPECT_EQ(view.exports, QStringList{QStringLiteral("0 ") + path(QStringLiteral("out.pdf"))});
+               QStringLiteral("[ExportText]"), QStringLiteral("\\in.txt")));
+    EXPECT_TRUE(fileBytes(path(QStringLiteral("out.pdf"))).startsWith("%PDF"));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("plain.txt"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("in.txt"))));
 }
 
 TEST_F(FileCommandsTest, ObjectsSaveIntoFilesAndLoadIntoContainers) {

@@ -3,11 +3,14 @@
 // the same JSON.
 #include "app/ProcessSupport.h"
 #include "model/ProjectFile.h"
+#include "reports/engine/ReportJob.h"
 #include "runtime/RuntimeTestSupport.h"
+#include "support/TestHost.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,4 +126,54 @@ TEST(Examples, SampleEffectsFormRendersItsShapesAndNotes) {
                           Spot{"outside the star", {192, 22}, qRgb(0xF4, 0xF1, 0xEA)},
                           Spot{"scrolling text's back colour", {520, 470}, qRgb(0x20, 0x28, 0x40)}})
         EXPECT_EQ(shot.pixel(s.at) & 0xFFFFFF, s.color & 0xFFFFFF) << s.what;
+}
+
+TEST(Examples, OrdersInvoiceReportPreviewsAndExportsToPdf) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("orders.qmkprj");
+    ASSERT_TRUE(QFile::copy(example("orders.db"), dir.filePath("orders.db")));
+    ASSERT_EQ(runProgram(quellmakerBinary(), {"convert", example("orders.json"), file}, dir.path()).exitCode,
+              0);
+    RuntimeFixture fixture;
+    roleState().ProjectFileName = file;
+    roleState().ProgramFolder = dir.path();
+    ASSERT_TRUE(LoadProjectFile(fixture.project, file, fixture.sink, false));
+    TestHost host;
+    RunContext run{fixture.project, host, fixture.sink};
+    run.projectFile = file;
+    run.openConnections();
+    TAutoRunForm window(run);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], window, false));
+    FormSession& session = window.session();
+
+    // One page: every customer with its order lines, the sum of the line totals, the page number.
+    std::vector<ReportPage> pages;
+    ReportJob job(session, *session.findObject("InvoiceReport"));
+    job.run([&](ReportPage&& page) {
+        pages.push_back(std::move(page));
+        return true;
+    });
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList texts;
+    for (const PageItem& item : pages[0].items)
+        if (item.kind == PageItemKind::Text) texts << item.text;
+    EXPECT_TRUE(texts.contains("Ada Lovelace"));
+    EXPECT_TRUE(texts.contains("Desk lamp"));
+    EXPECT_TRUE(texts.contains("102.00")) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains("2,858.40"));
+    EXPECT_TRUE(texts.contains("Page 1"));
+
+    session.click(*session.findObject("InvoiceButton"));
+    EXPECT_EQ(host.calls.back(), "preview InvoiceReport: 1 pages");
+
+    host.fileAnswers.push_back(dir.filePath("invoice"));
+    session.click(*session.findObject("InvoicePdfButton"));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {dir.filePath("invoice.pdf"), "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Invoices"));
+    EXPECT_TRUE(text.contains("Grace Hopper"));
+    EXPECT_TRUE(text.contains("2,858.40"));
+    EXPECT_TRUE(fixture.sink.messages.isEmpty()) << fixture.sink.messages.join(u'\n').toStdString();
 }

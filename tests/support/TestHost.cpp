@@ -1,5 +1,7 @@
 #include "support/TestHost.h"
 
+#include "reports/engine/ReportJob.h"
+
 namespace dovetrel::test {
 
 namespace {
@@ -88,6 +90,28 @@ void TestHost::minimizeApplication() {
 
 void TestHost::restoreApplication() {
     calls << QStringLiteral("restore");
+}
+
+namespace {
+
+QString pagesOf(ReportJob& job) {
+    const int pages = job.run([](ReportPage&&) { return true; });
+    return job.report().ObjectName + QStringLiteral(": %1 pages").arg(pages);
+}
+
+} // namespace
+
+void TestHost::previewReport(ReportJob& job) {
+    calls << QStringLiteral("preview ") + pagesOf(job);
+}
+
+bool TestHost::printReport(ReportJob& job) {
+    calls << QStringLiteral("print ") + pagesOf(job);
+    return true;
+}
+
+void TestHost::printerSetup(ReportJob& job) {
+    calls << QStringLiteral("printer setup ") + job.report().ObjectName;
 }
 
 } // namespace dovetrel::test

@@ -24,7 +24,9 @@ class TestHost final : public ActionHost {
     // "folder dialog folder|new", "font dialog Name", "color dialog 00BBGGRR",
     // "open url", "print url", "explore url",
     // "run program|arg,arg|folder|wait" (or "nowait"), "associated file",
-    // "find window title", "raise handle", "minimize", "restore".
+    // "find window title", "raise handle", "minimize", "restore", and for
+    // reports (laid out to count their pages) "preview Name: n pages",
+    // "print Name: n pages", "printer setup Name".
     QStringList calls;
     std::vector<Box> boxes;
     QStringList errors;
@@ -59,6 +61,9 @@ class TestHost final : public ActionHost {
     void minimizeApplication() override;
     void restoreApplication() override;
     QStringList arguments() override { return commandLine; }
+    void previewReport(ReportJob& job) override;
+    bool printReport(ReportJob& job) override;
+    void printerSetup(ReportJob& job) override;
 };
 
 } // namespace dovetrel::test

@@ -1,6 +1,8 @@
 #include "reports/objects/ReportEngine.h"
 
-#include "actions/ControlViews.h"
+#include "actions/Dispatcher.h"
+#include "actions/FileTransfer.h"
+#include "reports/export/ReportExport.h"
 
 #include <utility>
 
@@ -8,18 +10,22 @@ namespace dovetrel {
 
 namespace {
 
-// The report's exports; the report writes the file itself.
+// The report's exports straight into the named file; loading does nothing.
 bool reportExport(const FileTransfer& t) {
-    static const std::pair<const char*, ReportExport> kExports[] = {
-        {"[ExportPDF]", ReportExport::PDF},
-        {"[ExportRichText]", ReportExport::RichText},
-        {"[ExportExcel]", ReportExport::Excel},
-        {"[ExportText]", ReportExport::Text},
+    static const std::pair<const char*, ReportOutput> kExports[] = {
+        {"[ExportPDF]", ReportOutput::PDF},
+        {"[ExportRichText]", ReportOutput::RichText},
+        {"[ExportExcel]", ReportOutput::Spreadsheet},
+        {"[ExportText]", ReportOutput::Text},
     };
-    if (!t.save) return false;
-    for (const auto& [name, kind] : kExports)
-        if (t.property == QLatin1String(name))
-            if (ReportView* report = viewOf<ReportView>(t.object)) report->exportTo(kind, t.file);
+    if (!t.save || !t.form || !t.object.Block || t.object.Block->kind() != otReport) return false;
+    for (const auto& [name, output] : kExports)
+        if (t.property == QLatin1String(name)) {
+            ReportJob job(*t.form, t.object);
+            QString error;
+            if (!ExportReport(job, output, ReportOutputFileName(output, t.file), error))
+                throw ActionError{error};
+        }
     return false;
 }
 
