@@ -108,7 +108,7 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     m_surface = new DesignSurface(*m_working);
     m_surface->paletteKind = [this] { return paletteKind(); };
     m_designArea->setWidget(m_surface);
-    m_inspector = new PropertyInspector(messages, this);
+    m_inspector = new PropertyInspector(messages, m_settings.colours, this);
     // The tree above, the inspector below it, left of the design area.
     auto* left = new QSplitter(Qt::Vertical, this);
     left->addWidget(m_tree);
@@ -135,6 +135,7 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     connect(m_surface, &DesignSurface::objectAdded, this, [this] { setPaletteKind(std::nullopt); });
     connect(m_inspector, &PropertyInspector::editStarting, this, &DesignerWindow::surfaceEditStarting);
     connect(m_inspector, &PropertyInspector::edited, this, &DesignerWindow::inspectorEdited);
+    connect(m_inspector, &PropertyInspector::projectEdited, this, &DesignerWindow::projectValueEdited);
 
     m_beacon = new DesignerBeacon(this, this);
     m_beacon->listen();
@@ -717,6 +718,7 @@ void DesignerWindow::onTreeSelection() {
     const int form = m_tree->selectedForm();
     if (form < 0) {
         m_designArea->setVisible(false);
+        showProperties();
         return;
     }
     TAuObject* object = m_tree->selectedObject();
@@ -771,7 +773,22 @@ void DesignerWindow::surfaceEdited(const QString& what) {
 
 void DesignerWindow::inspectorEdited(const QString& what) {
     surfaceEdited(QStringLiteral("Change ") + what);
+    // A form's settings reach its window as the form is loaded.
+    if (m_inspector->showsForm()) {
+        restoreSnapshot(*m_working, takeSnapshot(*m_working));
+        m_surface->clearSelection();
+        refreshForms({m_loaded});
+    }
     m_surface->refresh();
+}
+
+void DesignerWindow::projectValueEdited(const QString& what, const std::function<void()>& undo,
+                                        const std::function<void()>& redo) {
+    m_undo.push(new RecordValueCommand(QStringLiteral("Change ") + what, undo, redo, [this] {
+        setProjectChanged();
+        showProperties();
+    }));
+    setProjectChanged();
 }
 
 void DesignerWindow::afterUndoStep() {
@@ -783,7 +800,16 @@ void DesignerWindow::afterUndoStep() {
 }
 
 void DesignerWindow::showProperties() {
-    m_inspector->showObject(m_surface->selectedObject());
+    const bool projectNode = m_tree->currentItem() && m_tree->currentItem() == m_tree->projectItem() &&
+                             m_tree->projectItem()->isSelected();
+    if (projectNode)
+        m_inspector->showProject(&m_project);
+    else if (TAuObject* object = m_surface->selectedObject())
+        m_inspector->showObject(object);
+    else if (m_loaded >= 0 && m_tree->selectedForm() == m_loaded)
+        m_inspector->showForm(m_working.get(), m_project.Forms[size_t(m_loaded)].get());
+    else
+        m_inspector->showObject(nullptr);
 }
 
 void DesignerWindow::previewForm() {

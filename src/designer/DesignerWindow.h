@@ -122,6 +122,8 @@ class DesignerWindow final : public QMainWindow {
     void surfaceEdited(const QString& what);
     void afterUndoStep();
     void inspectorEdited(const QString& what);
+    void projectValueEdited(const QString& what, const std::function<void()>& undo,
+                            const std::function<void()>& redo);
     // Shows the rows of the surface's selected object.
     void showProperties();
     void previewForm();

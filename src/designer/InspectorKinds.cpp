@@ -2,15 +2,21 @@
 // here; its rows live in its own folder.
 #include "designer/InspectorTable.h"
 #include "objects/containers/ContainerInspector.h"
+#include "objects/effects/EffectInspector.h"
 #include "objects/inputs/InputInspector.h"
+#include "objects/media/MediaInspector.h"
 #include "objects/pictures/PictureInspector.h"
+#include "objects/shapes/ShapeInspector.h"
 
 namespace dovetrel {
 
 void registerInspectorKinds(InspectorTable& table) {
     registerContainerInspector(table);
+    registerEffectInspector(table);
     registerInputInspector(table);
+    registerMediaInspector(table);
     registerPictureInspector(table);
+    registerShapeInspector(table);
 }
 
 } // namespace dovetrel
