@@ -443,6 +443,7 @@ void DesignerWindow::refreshStatus() {
 }
 
 void DesignerWindow::refreshForms(std::initializer_list<int> forms) {
+    const bool projectNode = m_tree->projectItem() && m_tree->projectItem()->isSelected();
     const int form = m_tree->selectedForm();
     const TAuObject* object = m_tree->selectedObject();
     for (int index : forms) {
@@ -456,10 +457,11 @@ void DesignerWindow::refreshForms(std::initializer_list<int> forms) {
     if (object)
         m_tree->selectObject(object);
     else
-        m_tree->selectForm(form < 0 && m_loaded >= 0 ? m_loaded : form);
+        m_tree->selectForm(form < 0 && m_loaded >= 0 && !projectNode ? m_loaded : form);
 }
 
 void DesignerWindow::refreshTree() {
+    const bool projectNode = m_tree->projectItem() && m_tree->projectItem()->isSelected();
     const int form = m_tree->selectedForm();
     const TAuObject* object = m_tree->selectedObject();
     std::set<const TFormData*> changed = m_unsaved;
@@ -469,7 +471,7 @@ void DesignerWindow::refreshTree() {
     if (object)
         m_tree->selectObject(object);
     else
-        m_tree->selectForm(form < 0 && m_loaded >= 0 ? m_loaded : form);
+        m_tree->selectForm(form < 0 && m_loaded >= 0 && !projectNode ? m_loaded : form);
 }
 
 bool DesignerWindow::storeWorkingForm() {
@@ -521,6 +523,8 @@ void DesignerWindow::afterProjectChange() {
         refreshTree();
     }
     m_tree->selectForm(m_project.Forms.empty() ? -1 : 0);
+    // The tree may have selected that node already, without a word.
+    showProperties();
 }
 
 void DesignerWindow::newProject(TApplicationType type) {
@@ -772,13 +776,12 @@ void DesignerWindow::surfaceEdited(const QString& what) {
 }
 
 void DesignerWindow::inspectorEdited(const QString& what) {
-    surfaceEdited(QStringLiteral("Change ") + what);
-    // A form's settings reach its window as the form is loaded.
+    // A form's settings reach its window as the form is loaded from them.
     if (m_inspector->showsForm()) {
-        restoreSnapshot(*m_working, takeSnapshot(*m_working));
+        restoreSnapshot(*m_working, takeModelSnapshot(*m_working));
         m_surface->clearSelection();
-        refreshForms({m_loaded});
     }
+    surfaceEdited(QStringLiteral("Change ") + what);
     m_surface->refresh();
 }
 

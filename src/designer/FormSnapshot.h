@@ -14,6 +14,10 @@ class TAutoRunForm;
 
 // The working form's stream as it stands.
 QByteArray takeSnapshot(TAutoRunForm& form);
+// The stream of the form's settings as they stand, the size included, where
+// takeSnapshot stores the window's own size: a changed setting reaches the
+// window by loading this stream.
+QByteArray takeModelSnapshot(TAutoRunForm& form);
 // Loads a stream taken by takeSnapshot into the working form.
 bool restoreSnapshot(TAutoRunForm& form, const QByteArray& snapshot);
 

@@ -255,7 +255,8 @@ TEST_F(InspectorRows, TheFormRowsChangeTheFormAndItsWindow) {
 TEST_F(InspectorRows, TheProjectRowsCheckTheirValuesAndUndo) {
     window->newProject(atWebStandAlone);
     window->tree().setCurrentItem(window->tree().projectItem());
-    ASSERT_EQ(grid().valueText(grid().rowOf("ApplicationTitle")), window->project().AppTitle);
+    const QString title = window->project().AppTitle;
+    ASSERT_EQ(grid().valueText(grid().rowOf("ApplicationTitle")), title);
     const int steps = undo().count();
 
     type("WebPort", "70000");
@@ -275,7 +276,7 @@ TEST_F(InspectorRows, TheProjectRowsCheckTheirValuesAndUndo) {
     undo().undo();
     undo().undo();
     EXPECT_EQ(window->project().AppFileName, "");
-    EXPECT_EQ(window->project().AppTitle, "Application");
+    EXPECT_EQ(window->project().AppTitle, title);
     undo().undo();
     undo().undo();
     EXPECT_EQ(window->project().WebPort, 8888u);

@@ -87,7 +87,7 @@ TEST(InspectorTable, EveryRegisteredRowNamesAnEditableFieldOfItsKind) {
 }
 
 TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
-    EXPECT_EQ(grid().rowCount(), 0);
+    EXPECT_TRUE(grid().showsForm());
     TAuObject* edit = add(otEdit, {40, 40});
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(grid().object(), edit);
@@ -161,7 +161,7 @@ TEST_F(Inspector, EachEditorChangesTheModelAndTheControlAsOneUndoStep) {
     for (int i = 0; i < 4; ++i)
         undo.undo();
     EXPECT_EQ(takeSnapshot(window->workingForm()), before);
-    EXPECT_EQ(grid().rowCount(), 0); // the rows read objects that were loaded again
+    EXPECT_EQ(grid().object(), nullptr); // the rows read objects that were loaded again
     undo.redo();
     const TAuObject& again = *root().Objects[0];
     EXPECT_EQ(static_cast<const EditBlock&>(*again.Block).Text, "Hello");

@@ -92,7 +92,6 @@ void registerInputInspector(InspectorTable& table) {
                                  {"Format", "Format"},
                                  kFont,
                                  kFontColor,
-                                 {"TabStop", "TabStop"},
                                  {"BackColor", "Color"},
                                  {"SetValueNow", "SetNow"},
                                  {"DateTime", "DateTime"},
