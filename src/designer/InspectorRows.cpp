@@ -5,6 +5,8 @@
 #include "designer/InspectorTable.h"
 #include "designer/InspectorValues.h"
 #include "designer/PropertyInspector.h"
+#include "designer/editors/MenuEditorDialog.h"
+#include "designer/editors/PanelListDialog.h"
 #include "model/FieldAccess.h"
 #include "model/Messages.h"
 #include "objects/QtMapping.h"
@@ -37,6 +39,14 @@ template <class T> void integerLimits(int64_t& min, int64_t& max) {
 } // namespace
 
 void PropertyInspector::addFieldRow(const InspectorRow& entry, const FieldAt& at) {
+    if (entry.edit && m_object) {
+        TAuObject* o = m_object;
+        m_rows.push_back({QString::fromLatin1(entry.caption), Editor::Picked, {}, [o, show = entry.show] {
+                              return show(*o);
+                          }});
+        m_rows.back().pick = [this, o, edit = entry.edit] { return edit(*o, dialogs.run, this); };
+        return;
+    }
     const StoredField field = at();
     // A block of an older version may lack the field.
     if (!field) return;
@@ -214,6 +224,10 @@ void PropertyInspector::addKindRows() {
                       [o](const QString& v) { o->ObjectName = v; }});
     if (o->Block)
         for (const InspectorRow& entry : inspectorTable().rows(o->ObjectType)) {
+            if (entry.edit) {
+                addFieldRow(entry, {});
+                continue;
+            }
             const QString path = QString::fromLatin1(entry.field);
             // Each access finds the field again, so a block replaced under the
             // object is read and written, never the one it replaced.
@@ -267,6 +281,7 @@ void PropertyInspector::addObjectSections() {
                           {},
                           [o] { return o->Hint; },
                           [o](const QString& v) { o->Hint = v; }});
+        addPopupMenuRow(o);
     }
     if (location) {
         const std::pair<const char*, int32_t TAuObject::*> bounds[] = {{"Left", &TAuObject::Left},
@@ -284,6 +299,37 @@ void PropertyInspector::addObjectSections() {
             m_rows.push_back(std::move(row));
         }
     }
+}
+
+void PropertyInspector::addMenuRow(const QString& caption,
+                                   const std::function<std::vector<TMenuItemData>*()>& menu,
+                                   const std::function<void(std::vector<TMenuItemData>)>& store) {
+    Row row{caption, Editor::Picked, {}, [menu] {
+                const std::vector<TMenuItemData>* items = menu();
+                return items && !items->empty() ? QStringLiteral("[Items]") : QStringLiteral("[None]");
+            }};
+    row.pick = [this, menu, store] {
+        const std::vector<TMenuItemData>* items = menu();
+        MenuEditorDialog dialog(items ? *items : std::vector<TMenuItemData>{}, m_messages, this);
+        if (!dialogs.run(dialog)) return false;
+        std::optional<std::vector<TMenuItemData>> edited = dialog.result();
+        if (!edited) return false;
+        store(std::move(*edited));
+        return true;
+    };
+    m_rows.push_back(std::move(row));
+}
+
+void PropertyInspector::addPopupMenuRow(TAuObject* o) {
+    addMenuRow(
+        QStringLiteral("PopupMenu"), [o] { return o->PopupMenu ? &*o->PopupMenu : nullptr; },
+        [o](std::vector<TMenuItemData> items) {
+            // An empty pop-up menu is no menu.
+            if (items.empty())
+                o->PopupMenu.reset();
+            else
+                o->PopupMenu = std::move(items);
+        });
 }
 
 void PropertyInspector::addFormRows() {
@@ -383,7 +429,29 @@ void PropertyInspector::addFormRows() {
                      InspectorRow{}.range(1, 100));
         addRecordRow("FadeOutStep (%)", setting(&TFormSettings::FormFadeOutStep, StoredKind::Int32),
                      InspectorRow{}.range(1, 100));
-        // The status bar.
+        // The menu and status bars.
+        addMenuRow(
+            QStringLiteral("MenuBarItems"), [form] { return &form->settings().MainMenu; },
+            [form](std::vector<TMenuItemData> items) { form->settings().MainMenu = std::move(items); });
+        Row panels{QStringLiteral("StatusBarPanels"), Editor::Picked, {}, [form] {
+                       return form->settings().StatusPanels.empty() ? QStringLiteral("[None]")
+                                                                    : QStringLiteral("[Panels]");
+                   }};
+        panels.pick = [this, form] {
+            std::vector<PanelEntry> entries;
+            for (const TStatusPanelData& p : form->settings().StatusPanels)
+                entries.push_back({p.Text, p.Alignment, p.Width});
+            PanelListDialog dialog(PanelListDialog::StatusPanels, entries, this);
+            if (!dialogs.run(dialog)) return false;
+            const std::optional<std::vector<PanelEntry>> edited = dialog.result();
+            if (!edited) return false;
+            std::vector<TStatusPanelData>& stored = form->settings().StatusPanels;
+            stored.clear();
+            for (const PanelEntry& e : *edited)
+                stored.push_back({e.alignment, e.caption, e.width});
+            return true;
+        };
+        m_rows.push_back(std::move(panels));
         addRecordRow("StatusBarFont", setting(&TFormSettings::StatusBarFont, StoredKind::Font), {});
         addRecordRow("StatusBarFontColor", setting(&TFormSettings::StatusBarFont, StoredKind::Font),
                      InspectorRow{}.as(RowUse::FontColour));

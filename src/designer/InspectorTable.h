@@ -10,12 +10,21 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <map>
 #include <vector>
 
+class QDialog;
+class QWidget;
+
 namespace dovetrel {
+
+struct TAuObject;
+
+// Shows an editor dialog modally: true for OK. Tests answer in its place.
+using DialogRunner = std::function<bool(QDialog& dialog)>;
 
 // What a row does with its field beyond showing and editing its value.
 enum class RowUse : uint8_t {
@@ -42,6 +51,10 @@ struct InspectorRow {
     const char* marker = nullptr;
     // The file picker's filter of a file row.
     const char* filter = "All files (*.*)|*.*";
+    // A row of a structure that no single field holds (list columns, items):
+    // what its cell shows, and the editor that changes it, true when it did.
+    std::function<QString(TAuObject& object)> show = {};
+    std::function<bool(TAuObject& object, const DialogRunner& run, QWidget* parent)> edit = {};
 
     InspectorRow atLeast(int64_t lo) const {
         InspectorRow r = *this;

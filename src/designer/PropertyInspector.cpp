@@ -185,6 +185,7 @@ PropertyInspector::PropertyInspector(MessageSink& messages, ColourMemory& colour
     dialogs.file = [this](const QString& filter) {
         return QFileDialog::getOpenFileName(this, QString(), GetProjectFolder(nullptr), qtFilter(filter));
     };
+    dialogs.run = [](QDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     dialogs.folder = [this] {
         return QFileDialog::getExistingDirectory(this, QString(), GetProjectFolder(nullptr));
     };

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class QDialog;
+
 namespace dovetrel {
 
 class MessageSink;
@@ -39,6 +41,8 @@ struct InspectorDialogs {
     // The chosen path, empty for Cancel.
     std::function<QString(const QString& filter)> file;
     std::function<QString()> folder;
+    // The structure editors (menus, panels, columns) are shown by this.
+    std::function<bool(QDialog& dialog)> run;
 };
 
 class PropertyInspector final : public QTableWidget {
@@ -122,6 +126,9 @@ class PropertyInspector final : public QTableWidget {
     void addKindRows();
     void addObjectSections();
     void addFormRows();
+    void addMenuRow(const QString& caption, const std::function<std::vector<TMenuItemData>*()>& menu,
+                    const std::function<void(std::vector<TMenuItemData>)>& store);
+    void addPopupMenuRow(TAuObject* object);
     void addProjectRows();
     // A row over a stored field, by the field's kind and the row's options.
     void addFieldRow(const InspectorRow& entry, const FieldAt& at);

@@ -6,7 +6,10 @@
 #include "designer/FormSnapshot.h"
 #include "designer/ProjectTree.h"
 #include "designer/PropertyInspector.h"
+#include "designer/editors/MenuEditorDialog.h"
+#include "designer/editors/PanelListDialog.h"
 #include "model/FieldAccess.h"
+#include "objects/inputs/ListViewBlock.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -14,8 +17,10 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace dovetrel;
 using namespace dovetrel::test;
@@ -353,4 +358,61 @@ TEST_F(InspectorRows, ColourAndFontCellsShowTheirValues) {
             if (pixel.red() > 200 && pixel.green() < 80 && pixel.blue() < 80) ++red;
         }
     EXPECT_GT(red, 5);
+}
+
+TEST_F(InspectorRows, StructureEditorsChangeMenusPanelsAndColumnsOnOkOnly) {
+    // The editor is answered in place of the user: Cancel first, then OK.
+    bool ok = false;
+    std::function<void(QDialog&)> use;
+    grid().dialogs.run = [&](QDialog& dialog) {
+        use(dialog);
+        return ok;
+    };
+    TAuObject* list = add(otListView, {40, 40});
+    ASSERT_NE(list, nullptr);
+    const int steps = undo().count();
+    use = [](QDialog& d) { static_cast<PanelListDialog&>(d).addButton()->click(); };
+    pick("ReportColumns");
+    EXPECT_EQ(undo().count(), steps);
+    ok = true;
+    pick("ReportColumns");
+    EXPECT_EQ(grid().valueText(grid().rowOf("ReportColumns")), "[Columns]");
+    EXPECT_EQ(undo().count(), steps + 1);
+    ASSERT_EQ(static_cast<ListViewBlock&>(*list->Block).Columns.size(), 1u);
+    EXPECT_EQ(static_cast<ListViewBlock&>(*list->Block).Columns[0].Caption, "New Column");
+    // OK with nothing changed is no change.
+    use = [](QDialog&) {};
+    pick("ReportColumns");
+    EXPECT_EQ(undo().count(), steps + 1);
+
+    // A pop-up menu that the editor empties is removed from the object.
+    use = [](QDialog& d) { static_cast<MenuEditorDialog&>(d).addRootItem(); };
+    pick("PopupMenu");
+    ASSERT_TRUE(list->PopupMenu);
+    EXPECT_EQ(grid().valueText(grid().rowOf("PopupMenu")), "[Items]");
+    use = [](QDialog& d) {
+        auto& menu = static_cast<MenuEditorDialog&>(d);
+        menu.tree()->setCurrentItem(menu.tree()->topLevelItem(0));
+        menu.deleteItem();
+    };
+    pick("PopupMenu");
+    EXPECT_FALSE(list->PopupMenu);
+
+    // The form's menu bar and status panels; the saved file keeps them.
+    window->tree().selectForm(0);
+    use = [](QDialog& d) { static_cast<MenuEditorDialog&>(d).addRootItem(); };
+    pick("MenuBarItems");
+    EXPECT_EQ(window->workingForm().settings().MainMenu.size(), 1u);
+    use = [](QDialog& d) { static_cast<PanelListDialog&>(d).addButton()->click(); };
+    pick("StatusBarPanels");
+    EXPECT_EQ(grid().valueText(grid().rowOf("StatusBarPanels")), "[Panels]");
+    const QString file = dir.filePath("menus.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(file));
+    ASSERT_TRUE(window->openProject(file));
+    const TFormSettings& settings = window->workingForm().settings();
+    ASSERT_EQ(settings.MainMenu.size(), 1u);
+    EXPECT_EQ(settings.MainMenu[0].Caption, "MenuItem1");
+    ASSERT_EQ(settings.StatusPanels.size(), 1u);
+    EXPECT_EQ(settings.StatusPanels[0].Text, "New Panel");
+    EXPECT_EQ(settings.StatusPanels[0].Width, 100);
 }

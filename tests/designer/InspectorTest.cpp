@@ -66,6 +66,11 @@ TEST(InspectorTable, EveryRegisteredRowNamesAnEditableFieldOfItsKind) {
         const auto kind = TObjectType(k);
         for (const InspectorRow& row : inspectorTable().rows(kind)) {
             ++rows;
+            // A structure row brings its own editor instead of a field.
+            if (row.edit) {
+                EXPECT_TRUE(row.show) << row.caption;
+                continue;
+            }
             const std::unique_ptr<ObjectBlock> block = CreateObjectBlock(kind);
             ASSERT_NE(block, nullptr) << k;
             const StoredField field = findStoredField(*block, QString::fromLatin1(row.field));
@@ -91,10 +96,11 @@ TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
     TAuObject* edit = add(otEdit, {40, 40});
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(grid().object(), edit);
-    EXPECT_EQ(captions(), QStringList({"Name",     "Text",      "Font",    "FontColor", "AutoHeight",
-                                       "CharCase", "MaxLength", "TabStop", "BackColor", "Border",
-                                       "Align",    "Enabled",   "Visible", "Locked",    "Cursor",
-                                       "Hint",     "Left",      "Top",     "Width",     "Height"}));
+    EXPECT_EQ(
+        captions(),
+        QStringList({"Name",    "Text",      "Font",      "FontColor", "AutoHeight", "CharCase", "MaxLength",
+                     "TabStop", "BackColor", "Border",    "Align",     "Enabled",    "Visible",  "Locked",
+                     "Cursor",  "Hint",      "PopupMenu", "Left",      "Top",        "Width",    "Height"}));
     EXPECT_EQ(grid().horizontalHeaderItem(0)->text(), "Name");
     EXPECT_EQ(grid().horizontalHeaderItem(1)->text(), "Value");
     EXPECT_EQ(grid().item(0, 1)->text(), "Edit1");

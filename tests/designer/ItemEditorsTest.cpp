@@ -5,21 +5,29 @@
 #include "designer/DesignerSettings.h"
 #include "designer/editors/ColourDialog.h"
 #include "designer/editors/DateTimeDialog.h"
+#include "designer/editors/MenuEditorDialog.h"
+#include "designer/editors/PanelListDialog.h"
 #include "designer/editors/PictureEditorDialog.h"
 #include "designer/editors/TextEditorDialog.h"
+#include "model/StreamPrimitives.h"
 #include "objects/inputs/DateWidgets.h"
 #include "support/GuiApp.h"
 #include "support/TestSupport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace dovetrel;
@@ -177,4 +185,76 @@ TEST_F(ItemEditors, TheDateTimeDialogShowsItsModesAndGivesOnlyAChangedValue) {
     DateDialog date(noon);
     EXPECT_EQ(date.windowTitle(), "Select Date");
     EXPECT_EQ(date.result(), std::nullopt);
+}
+
+TEST_F(ItemEditors, TheMenuEditorNamesNewItemsAndDropsTheAmpersandsOfAnEditedMenu) {
+    MenuEditorDialog empty({}, sink);
+    EXPECT_EQ(empty.result(), std::nullopt);
+    empty.addRootItem();
+    empty.addSubItem();
+    QTreeWidget* tree = empty.tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(empty.itemName(tree->topLevelItem(0)), "MenuItem1");
+    EXPECT_EQ(empty.itemName(tree->topLevelItem(0)->child(0)), "MenuItem2");
+    // The selected item's properties.
+    empty.captionEdit()->setText("Open");
+    emit empty.captionEdit()->textEdited("Open");
+    empty.shortcutBox()->setCurrentText("Ctrl+O");
+    emit empty.shortcutBox()->activated(empty.shortcutBox()->currentIndex());
+    empty.flag("Checked")->setChecked(true);
+    const std::optional<std::vector<TMenuItemData>> made = empty.result();
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->size(), 1u);
+    EXPECT_EQ((*made)[0].Caption, "MenuItem1");
+    ASSERT_EQ((*made)[0].Items.size(), 1u);
+    const TMenuItemData& open = (*made)[0].Items[0];
+    EXPECT_EQ(open.Caption, "Open");
+    EXPECT_EQ(open.ShortCut, 0x4000 | 'O');
+    EXPECT_TRUE(open.Checked);
+    EXPECT_TRUE(open.Enabled);
+    EXPECT_EQ(GetPackedName(open.Hint), "MenuItem2");
+
+    // A stored menu keeps its names; once edited its captions lose the "&".
+    std::vector<TMenuItemData> stored = *made;
+    stored[0].Caption = "&File";
+    MenuEditorDialog edit(stored, sink);
+    EXPECT_EQ(edit.result(), std::nullopt);
+    edit.tree()->setCurrentItem(edit.tree()->topLevelItem(0)->child(0));
+    edit.addRootItem();
+    const std::optional<std::vector<TMenuItemData>> edited = edit.result();
+    ASSERT_TRUE(edited);
+    ASSERT_EQ(edited->size(), 2u);
+    EXPECT_EQ((*edited)[0].Caption, "File");
+    EXPECT_EQ(GetPackedName((*edited)[1].Hint), "MenuItem3");
+    edit.tree()->setCurrentItem(edit.tree()->topLevelItem(0));
+    edit.deleteItem();
+    EXPECT_EQ(edit.result()->size(), 1u);
+    EXPECT_EQ(menuShortcuts().size(), 1u + 26 + 26 + 48 + 8);
+}
+
+TEST_F(ItemEditors, ThePanelEditorAddsDeletesAndEditsEntriesInOrder) {
+    PanelListDialog dialog(PanelListDialog::StatusPanels, {{"Ready", 0, 80}});
+    EXPECT_EQ(dialog.windowTitle(), "Status Bar Panels Editor");
+    EXPECT_EQ(dialog.result(), std::nullopt);
+    dialog.addButton()->click();
+    EXPECT_EQ(dialog.entries().back(), (PanelEntry{"New Panel", 0, 100}));
+    dialog.captionEdit()->setText("Total");
+    emit dialog.captionEdit()->textEdited("Total");
+    dialog.alignmentBox()->setCurrentText("Right");
+    emit dialog.alignmentBox()->activated(dialog.alignmentBox()->currentIndex());
+    dialog.widthBox()->setValue(0); // below the least width
+    ASSERT_TRUE(dialog.result());
+    EXPECT_EQ(*dialog.result(), (std::vector<PanelEntry>{{"Ready", 0, 80}, {"Total", 1, 1}}));
+    dialog.list()->setCurrentItem(dialog.list()->topLevelItem(0));
+    dialog.deleteButton()->click();
+    EXPECT_EQ(*dialog.result(), (std::vector<PanelEntry>{{"Total", 1, 1}}));
+    dialog.clearButton()->click();
+    EXPECT_TRUE(dialog.result()->empty());
+    EXPECT_FALSE(dialog.captionEdit()->isEnabled());
+    EXPECT_FALSE(dialog.clearButton()->isEnabled());
+
+    PanelListDialog columns(PanelListDialog::ListColumns, {});
+    EXPECT_EQ(columns.windowTitle(), "ListView Column Editor");
+    columns.addButton()->click();
+    EXPECT_EQ(columns.entries().back().caption, "New Column");
 }

@@ -1,6 +1,9 @@
 #include "objects/inputs/InputInspector.h"
 
 #include "designer/InspectorTable.h"
+#include "designer/editors/PanelListDialog.h"
+#include "model/Records.h"
+#include "objects/inputs/ListViewBlock.h"
 
 namespace dovetrel {
 
@@ -10,6 +13,36 @@ namespace {
 const InspectorRow kBorder{"Border", "BorderStyle", {"False", "True"}};
 const InspectorRow kFont{"Font", "Font"};
 const InspectorRow kFontColor = InspectorRow{"FontColor", "Font"}.as(RowUse::FontColour);
+
+// The report columns of a list view, edited in the column editor.
+InspectorRow reportColumns() {
+    InspectorRow row{"ReportColumns", nullptr};
+    row.show = [](TAuObject& o) {
+        return static_cast<ListViewBlock&>(*o.Block).Columns.empty() ? QStringLiteral("[None]")
+                                                                     : QStringLiteral("[Columns]");
+    };
+    row.edit = [](TAuObject& o, const DialogRunner& run, QWidget* parent) {
+        std::vector<ListColumnBlock>& columns = static_cast<ListViewBlock&>(*o.Block).Columns;
+        std::vector<PanelEntry> entries;
+        for (const ListColumnBlock& c : columns)
+            entries.push_back({c.Caption, c.Alignment, c.Width});
+        PanelListDialog dialog(PanelListDialog::ListColumns, entries, parent);
+        if (!run(dialog)) return false;
+        const std::optional<std::vector<PanelEntry>> edited = dialog.result();
+        if (!edited) return false;
+        // The columns are replaced by the entries in list order.
+        columns.clear();
+        for (const PanelEntry& e : *edited) {
+            ListColumnBlock column;
+            column.Caption = e.caption;
+            column.Alignment = e.alignment;
+            column.Width = e.width;
+            columns.push_back(std::move(column));
+        }
+        return true;
+    };
+    return row;
+}
 
 } // namespace
 
@@ -132,6 +165,7 @@ void registerInputInspector(InspectorTable& table) {
                            {"IconTransparentColor", "IconTransparentColor"},
                            {"HotTrack", "HotTrack"},
                            {"ViewStyle", "ViewStyle", {"Icon", "SmallIcon", "List", "Report"}},
+                           reportColumns(),
                            {"ReportGridLines", "GridLines"},
                            {"ReportRowSelect", "RowSelect"},
                            {"TabStop", "TabStop"},
