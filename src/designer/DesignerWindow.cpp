@@ -11,6 +11,8 @@
 #include "designer/ProjectTree.h"
 #include "designer/PropertyInspector.h"
 #include "designer/RecentProjectsDialog.h"
+#include "designer/templates/TemplateDialog.h"
+#include "designer/templates/TemplatePanel.h"
 #include "model/FileIo.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
@@ -113,9 +115,15 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     auto* left = new QSplitter(Qt::Vertical, this);
     left->addWidget(m_tree);
     left->addWidget(m_inspector);
+    // The object template groups lie under the design area.
+    m_templates = new TemplatePanel(this);
+    auto* design = new QSplitter(Qt::Vertical, this);
+    design->addWidget(m_designArea);
+    design->addWidget(m_templates);
+    design->setStretchFactor(0, 1);
     auto* split = new QSplitter(this);
     split->addWidget(left);
-    split->addWidget(m_designArea);
+    split->addWidget(design);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 900});
     setCentralWidget(split);
@@ -123,6 +131,7 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_status, 1);
 
+    runTemplateDialog = [](TemplateDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     buildMenus();
     buildPalette();
     applySurfaceSettings();
@@ -267,6 +276,8 @@ void DesignerWindow::buildMenus() {
     addCommand(tools, QStringLiteral("Grid Size..."), {}, m_inspector, [this] { editGridSize(); });
     addCommand(tools, QStringLiteral("Background Color..."), {}, m_inspector, [this] { editBackground(); });
 
+    buildTemplateCommands(form, tools);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     addCommand(help, QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1), m_inspector, [this] {
         const QString document = helpDocument();
@@ -330,6 +341,8 @@ void DesignerWindow::buildPalette() {
 
 void DesignerWindow::applyPalette() {
     const bool web = m_project.isWeb();
+    // A web page takes no object templates.
+    m_surface->acceptsTemplates = !web;
     for (QAction* action : m_palette->actions()) {
         if (action == m_selectTool) continue;
         const PaletteEntry* entry = paletteEntry(TObjectType(action->data().toInt()));
@@ -752,6 +765,7 @@ void DesignerWindow::onSurfaceSelection() {
 }
 
 void DesignerWindow::updateEditActions() {
+    updateTemplateActions();
     const bool object = m_surface->selectedObject() != nullptr;
     const bool aligned = m_surface->selectedSiblings().size() > 1;
     for (QAction* action : {m_cut, m_copy, m_duplicate, m_delete, m_alignToGrid, m_front, m_back})
