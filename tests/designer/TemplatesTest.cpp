@@ -34,7 +34,9 @@ QByteArray recordWithoutNameAndPlace(const TAuObject& object) {
     auto copy = NewAuObject();
     StreamWriter w(stderrMessages());
     EXPECT_TRUE(WriteAuObject(w, const_cast<TAuObject&>(object)));
-    StreamReader r(w.takeData(), stderrMessages());
+    // The reader views the bytes, which must outlive it.
+    const QByteArray bytes = w.takeData();
+    StreamReader r(bytes, stderrMessages());
     EXPECT_TRUE(ReadAuObject(r, *copy));
     copy->ObjectName.clear();
     copy->Left = copy->Top = 0;
