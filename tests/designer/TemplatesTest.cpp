@@ -230,3 +230,26 @@ TEST_F(Templates, AFormTemplateReplacesTheFormsContentButKeepsItsCaption) {
     EXPECT_FALSE(window->loadFormTemplate(file));
     EXPECT_EQ(sink.messages.last(), "Form Template: Can not load form template for Web application.");
 }
+
+TEST(ShippedTemplates, EveryShippedTemplateIsListedAndLoads) {
+    // The repository's own templates, as the build folder holds them.
+    const QString shipped = QStringLiteral(DOVETREL_BUILD_DIR) + "/Templates";
+    QStringList groups = QDir(shipped + "/Objects").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(groups, QStringList({"BackImages", "Buttons", "Panels", "Texts"}));
+    int objects = 0;
+    for (const QString& group : groups)
+        for (const TemplateItem& item : listTemplates(shipped + "/Objects/" + group, false)) {
+            SCOPED_TRACE(item.file.toStdString());
+            EXPECT_EQ(item.preview.size(), QSize(64, 48));
+            auto object = NewAuObject();
+            EXPECT_TRUE(LoadObjectTemplate(item.file, *object, stderrMessages()));
+            EXPECT_NE(object->Block, nullptr);
+            ++objects;
+        }
+    EXPECT_GE(objects, 6);
+    const std::vector<TemplateItem> forms = listTemplates(shipped + "/Forms", true);
+    ASSERT_FALSE(forms.empty());
+    TFormModel form;
+    EXPECT_TRUE(LoadFormTemplate(forms[0].file, form, stderrMessages()));
+    EXPECT_EQ(form.Root->Objects.size(), 3u);
+}

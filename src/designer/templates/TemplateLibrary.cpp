@@ -27,7 +27,10 @@ QString numbered(const QString& folder, const QString& stem) {
 
 TemplateFolders templateFolders() {
     const RoleState& state = roleState();
-    const QString shipped = state.ProgramFolder + QStringLiteral("/Templates");
+    // Beside the program (a build folder), else in the installed data folder.
+    QString shipped = state.ProgramFolder + QStringLiteral("/Templates");
+    const QString installed = state.ProgramFolder + QStringLiteral("/../share/quellmaker/Templates");
+    if (!QFileInfo(shipped).isDir() && QFileInfo(installed).isDir()) shipped = QDir::cleanPath(installed);
     const QString custom = state.LocalDataFolder + u'/' + QLatin1String(ProductConstants::LocalDataFolder) +
                            QStringLiteral("/Templates");
     return {shipped + QStringLiteral("/Forms"), shipped + QStringLiteral("/Objects"),

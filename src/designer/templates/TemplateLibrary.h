@@ -1,5 +1,6 @@
 // Where form and object templates live and how custom ones are named. The
-// shipped templates lie in "Templates" beside the program; the user's own in
+// shipped templates lie in "Templates" beside the program (or in the data
+// folder of an installed program); the user's own in
 // "Templates" of the per-user data folder, object templates in the group
 // "Custom". Files are read and written only by the template routines of the
 // project file; a file whose preview cannot be read is not listed.
