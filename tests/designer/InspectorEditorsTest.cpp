@@ -6,9 +6,11 @@
 #include "designer/FormSnapshot.h"
 #include "designer/ProjectTree.h"
 #include "designer/PropertyInspector.h"
+#include "designer/editors/MaskEditorDialog.h"
 #include "designer/editors/MenuEditorDialog.h"
 #include "designer/editors/PanelListDialog.h"
 #include "model/FieldAccess.h"
+#include "objects/inputs/EditBlocks.h"
 #include "objects/inputs/ListViewBlock.h"
 
 #include <QBuffer>
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -384,6 +387,19 @@ TEST_F(InspectorRows, StructureEditorsChangeMenusPanelsAndColumnsOnOkOnly) {
     use = [](QDialog&) {};
     pick("ReportColumns");
     EXPECT_EQ(undo().count(), steps + 1);
+
+    // A mask edit's mask comes from a sample.
+    TAuObject* masked = add(otMaskEdit, {40, 200});
+    ASSERT_NE(masked, nullptr);
+    use = [](QDialog& d) {
+        auto& mask = static_cast<MaskEditorDialog&>(d);
+        mask.samples()->setCurrentRow(0);
+    };
+    pick("EditMask");
+    EXPECT_EQ(static_cast<MaskEditBlock&>(*masked->Block).EditMask, "!\\(999\\)000-0000;1;_");
+    EXPECT_EQ(grid().valueText(grid().rowOf("EditMask")), "!\\(999\\)000-0000;1;_");
+    window->surface().select(list);
+    emit window->surface().selectionChanged();
 
     // A pop-up menu that the editor empties is removed from the object.
     use = [](QDialog& d) { static_cast<MenuEditorDialog&>(d).addRootItem(); };

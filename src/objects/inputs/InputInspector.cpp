@@ -1,8 +1,10 @@
 #include "objects/inputs/InputInspector.h"
 
 #include "designer/InspectorTable.h"
+#include "designer/editors/MaskEditorDialog.h"
 #include "designer/editors/PanelListDialog.h"
 #include "model/Records.h"
+#include "objects/inputs/EditBlocks.h"
 #include "objects/inputs/ListViewBlock.h"
 
 namespace dovetrel {
@@ -44,6 +46,22 @@ InspectorRow reportColumns() {
     return row;
 }
 
+// A mask edit's mask: shown as it is, changed in the mask editor.
+InspectorRow editMask() {
+    InspectorRow row{"EditMask", nullptr};
+    row.show = [](TAuObject& o) { return static_cast<MaskEditBlock&>(*o.Block).EditMask; };
+    row.edit = [](TAuObject& o, const DialogRunner& run, QWidget* parent) {
+        QString& mask = static_cast<MaskEditBlock&>(*o.Block).EditMask;
+        MaskEditorDialog dialog(mask, parent);
+        if (!run(dialog)) return false;
+        const std::optional<QString> edited = dialog.result();
+        if (!edited) return false;
+        mask = *edited;
+        return true;
+    };
+    return row;
+}
+
 } // namespace
 
 void registerInputInspector(InspectorTable& table) {
@@ -64,7 +82,7 @@ void registerInputInspector(InspectorTable& table) {
                        {"BackColor", "Color"},
                        kBorder});
     table.add(otMaskEdit, {{"Text", "Text"},
-                           {"EditMask", "EditMask"},
+                           editMask(),
                            kFont,
                            kFontColor,
                            {"AutoHeight", "AutoSize"},
