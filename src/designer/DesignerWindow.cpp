@@ -722,13 +722,23 @@ void DesignerWindow::moveForm(int delta) {
     const int index = m_tree->selectedForm();
     const int other = index + delta;
     if (index < 0 || m_tree->selectedObject() || other < 0 || size_t(other) >= m_project.Forms.size()) return;
-    std::swap(m_project.Forms[size_t(index)], m_project.Forms[size_t(other)]);
-    if (m_loaded == index)
-        m_loaded = other;
-    else if (m_loaded == other)
-        m_loaded = index;
-    setProjectChanged();
-    m_tree->selectForm(other);
+    // Swapping twice is the way back; the selection follows the moved form
+    // without loading another one, which would end the undo history.
+    const auto swapForms = [this, index, other](int selected) {
+        std::swap(m_project.Forms[size_t(index)], m_project.Forms[size_t(other)]);
+        if (m_loaded == index)
+            m_loaded = other;
+        else if (m_loaded == other)
+            m_loaded = index;
+        setProjectChanged();
+        const QSignalBlocker quiet(m_tree);
+        m_tree->selectForm(selected);
+        showProperties();
+    };
+    swapForms(other);
+    m_undo.push(new RecordValueCommand(
+        delta < 0 ? QStringLiteral("Move Up") : QStringLiteral("Move Down"),
+        [swapForms, index] { swapForms(index); }, [swapForms, other] { swapForms(other); }, [] {}));
 }
 
 void DesignerWindow::onTreeSelection() {
