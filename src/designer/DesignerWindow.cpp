@@ -11,6 +11,7 @@
 #include "designer/ProjectTree.h"
 #include "designer/PropertyInspector.h"
 #include "designer/RecentProjectsDialog.h"
+#include "designer/editors/ColourDialog.h"
 #include "designer/templates/TemplateDialog.h"
 #include "designer/templates/TemplatePanel.h"
 #include "model/FileIo.h"
@@ -19,6 +20,7 @@
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
 #include "model/json/ProjectJson.h"
+#include "objects/QtMapping.h"
 #include "runtime/AutoRunForm.h"
 #include "runtime/DesignerBeacon.h"
 
@@ -26,7 +28,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -406,9 +407,10 @@ void DesignerWindow::editGridSize() {
 }
 
 void DesignerWindow::editBackground() {
-    const QColor chosen = QColorDialog::getColor(m_settings.background, this);
-    if (!chosen.isValid()) return;
-    m_settings.background = chosen;
+    const std::optional<TColor> chosen =
+        ColourDialog::SelectColor(fromQColor(m_settings.background), m_settings.colours, this);
+    if (!chosen) return;
+    m_settings.background = toQColor(*chosen);
     m_settings.save(m_settingsFile);
     applySurfaceSettings();
 }
