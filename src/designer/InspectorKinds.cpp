@@ -1,5 +1,6 @@
 // Every kind family's inspector part. A new family adds its registration
 // here; its rows live in its own folder.
+#include "data/objects/DataInspector.h"
 #include "designer/InspectorTable.h"
 #include "objects/containers/ContainerInspector.h"
 #include "objects/effects/EffectInspector.h"
@@ -12,6 +13,7 @@ namespace dovetrel {
 
 void registerInspectorKinds(InspectorTable& table) {
     registerContainerInspector(table);
+    registerDataInspector(table);
     registerEffectInspector(table);
     registerInputInspector(table);
     registerMediaInspector(table);
