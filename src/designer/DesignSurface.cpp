@@ -70,6 +70,8 @@ QString refusal(TObjectType kind, const TAuObject& container, QString& title) {
 DesignSurface::DesignSurface(TAutoRunForm& form, QWidget* parent) : QWidget(parent), m_form(form) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Object templates are dropped here from the template list.
+    setAcceptDrops(true);
 }
 
 TAuObject* DesignSurface::root() const {

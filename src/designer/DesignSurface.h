@@ -60,6 +60,18 @@ class DesignSurface final : public QWidget {
     void bringToFront();
     void sendToBack();
 
+    // Reads the object template into a new object at the point, in the
+    // container there. An icon picture may become the form's icon instead,
+    // and a picture of the "BackImages" group dropped on a panel its
+    // background. Returns the added object; nullptr when nothing was added
+    // (a template that cannot be read is discarded).
+    TAuObject* dropTemplate(const QString& file, const QString& group, const QPoint& at);
+    // Writes each selected sibling that may be a template as the next
+    // numbered template of `folder`; returns the files written.
+    QStringList saveSelectionAsTemplates(const QString& folder);
+    // Web pages take no templates.
+    bool acceptsTemplates = true;
+
   signals:
     // An edit is about to change the form, and has changed it.
     void editStarting();
@@ -74,6 +86,8 @@ class DesignSurface final : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     TAuObject* root() const;

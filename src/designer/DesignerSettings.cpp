@@ -41,6 +41,10 @@ void DesignerSettings::load(const QString& file) {
     if (colour.isValid()) background = fromStoredColour(colour.toUInt());
     supportAddress = s.value(QStringLiteral("HELP/SUPPORT")).toString();
     websiteAddress = s.value(QStringLiteral("HELP/WEBSITE")).toString();
+    for (size_t i = 0; i < colours.recent.size(); ++i) {
+        colours.recent[i] = s.value(QStringLiteral("RECENTCOLORS/RECENT%1").arg(i), clWhite).toInt();
+        colours.custom[i] = s.value(QStringLiteral("RECENTCOLORS/CUSTOM%1").arg(i), clWhite).toInt();
+    }
     for (int i = 0; i < kRecentCount; ++i) {
         recent[size_t(i)].ProjectName = s.value(QStringLiteral("RECENT/NAME%1").arg(i)).toString();
         recent[size_t(i)].ProjectFileName = s.value(QStringLiteral("RECENT/FILENAME%1").arg(i)).toString();
@@ -54,6 +58,10 @@ void DesignerSettings::save(const QString& file) const {
     s.setValue(QStringLiteral("SETTINGS/GRIDSIZEX"), gridX);
     s.setValue(QStringLiteral("SETTINGS/GRIDSIZEY"), gridY);
     s.setValue(QStringLiteral("SETTINGS/BACKGROUNDCOLOR"), toStoredColour(background));
+    for (size_t i = 0; i < colours.recent.size(); ++i) {
+        s.setValue(QStringLiteral("RECENTCOLORS/RECENT%1").arg(i), colours.recent[i]);
+        s.setValue(QStringLiteral("RECENTCOLORS/CUSTOM%1").arg(i), colours.custom[i]);
+    }
     for (int i = 0; i < kRecentCount; ++i) {
         s.setValue(QStringLiteral("RECENT/NAME%1").arg(i), recent[size_t(i)].ProjectName);
         s.setValue(QStringLiteral("RECENT/FILENAME%1").arg(i), recent[size_t(i)].ProjectFileName);

@@ -11,12 +11,16 @@
 #include "designer/ProjectTree.h"
 #include "designer/PropertyInspector.h"
 #include "designer/RecentProjectsDialog.h"
+#include "designer/editors/ColourDialog.h"
+#include "designer/templates/TemplateDialog.h"
+#include "designer/templates/TemplatePanel.h"
 #include "model/FileIo.h"
 #include "model/Messages.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOps.h"
 #include "model/RoleState.h"
 #include "model/json/ProjectJson.h"
+#include "objects/QtMapping.h"
 #include "runtime/AutoRunForm.h"
 #include "runtime/DesignerBeacon.h"
 
@@ -24,7 +28,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -108,14 +111,20 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     m_surface = new DesignSurface(*m_working);
     m_surface->paletteKind = [this] { return paletteKind(); };
     m_designArea->setWidget(m_surface);
-    m_inspector = new PropertyInspector(messages, this);
+    m_inspector = new PropertyInspector(messages, m_settings.colours, this);
     // The tree above, the inspector below it, left of the design area.
     auto* left = new QSplitter(Qt::Vertical, this);
     left->addWidget(m_tree);
     left->addWidget(m_inspector);
+    // The object template groups lie under the design area.
+    m_templates = new TemplatePanel(this);
+    auto* design = new QSplitter(Qt::Vertical, this);
+    design->addWidget(m_designArea);
+    design->addWidget(m_templates);
+    design->setStretchFactor(0, 1);
     auto* split = new QSplitter(this);
     split->addWidget(left);
-    split->addWidget(m_designArea);
+    split->addWidget(design);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 900});
     setCentralWidget(split);
@@ -123,6 +132,7 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(m_status, 1);
 
+    runTemplateDialog = [](TemplateDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     buildMenus();
     installActionEditor();
     buildPalette();
@@ -136,6 +146,7 @@ DesignerWindow::DesignerWindow(MessageSink& messages, const QString& settingsFil
     connect(m_surface, &DesignSurface::objectAdded, this, [this] { setPaletteKind(std::nullopt); });
     connect(m_inspector, &PropertyInspector::editStarting, this, &DesignerWindow::surfaceEditStarting);
     connect(m_inspector, &PropertyInspector::edited, this, &DesignerWindow::inspectorEdited);
+    connect(m_inspector, &PropertyInspector::projectEdited, this, &DesignerWindow::projectValueEdited);
 
     m_beacon = new DesignerBeacon(this, this);
     m_beacon->listen();
@@ -269,6 +280,8 @@ void DesignerWindow::buildMenus() {
     addCommand(tools, QStringLiteral("Grid Size..."), {}, m_inspector, [this] { editGridSize(); });
     addCommand(tools, QStringLiteral("Background Color..."), {}, m_inspector, [this] { editBackground(); });
 
+    buildTemplateCommands(form, tools);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     addCommand(help, QStringLiteral("Help Document..."), QKeySequence(Qt::Key_F1), m_inspector, [this] {
         const QString document = helpDocument();
@@ -332,6 +345,8 @@ void DesignerWindow::buildPalette() {
 
 void DesignerWindow::applyPalette() {
     const bool web = m_project.isWeb();
+    // A web page takes no object templates.
+    m_surface->acceptsTemplates = !web;
     for (QAction* action : m_palette->actions()) {
         if (action == m_selectTool) continue;
         const PaletteEntry* entry = paletteEntry(TObjectType(action->data().toInt()));
@@ -395,9 +410,10 @@ void DesignerWindow::editGridSize() {
 }
 
 void DesignerWindow::editBackground() {
-    const QColor chosen = QColorDialog::getColor(m_settings.background, this);
-    if (!chosen.isValid()) return;
-    m_settings.background = chosen;
+    const std::optional<TColor> chosen =
+        ColourDialog::SelectColor(fromQColor(m_settings.background), m_settings.colours, this);
+    if (!chosen) return;
+    m_settings.background = toQColor(*chosen);
     m_settings.save(m_settingsFile);
     applySurfaceSettings();
 }
@@ -445,6 +461,7 @@ void DesignerWindow::refreshStatus() {
 }
 
 void DesignerWindow::refreshForms(std::initializer_list<int> forms) {
+    const bool projectNode = m_tree->projectItem() && m_tree->projectItem()->isSelected();
     const int form = m_tree->selectedForm();
     const TAuObject* object = m_tree->selectedObject();
     for (int index : forms) {
@@ -458,10 +475,11 @@ void DesignerWindow::refreshForms(std::initializer_list<int> forms) {
     if (object)
         m_tree->selectObject(object);
     else
-        m_tree->selectForm(form < 0 && m_loaded >= 0 ? m_loaded : form);
+        m_tree->selectForm(form < 0 && m_loaded >= 0 && !projectNode ? m_loaded : form);
 }
 
 void DesignerWindow::refreshTree() {
+    const bool projectNode = m_tree->projectItem() && m_tree->projectItem()->isSelected();
     const int form = m_tree->selectedForm();
     const TAuObject* object = m_tree->selectedObject();
     std::set<const TFormData*> changed = m_unsaved;
@@ -471,7 +489,7 @@ void DesignerWindow::refreshTree() {
     if (object)
         m_tree->selectObject(object);
     else
-        m_tree->selectForm(form < 0 && m_loaded >= 0 ? m_loaded : form);
+        m_tree->selectForm(form < 0 && m_loaded >= 0 && !projectNode ? m_loaded : form);
 }
 
 bool DesignerWindow::storeWorkingForm() {
@@ -523,6 +541,8 @@ void DesignerWindow::afterProjectChange() {
         refreshTree();
     }
     m_tree->selectForm(m_project.Forms.empty() ? -1 : 0);
+    // The tree may have selected that node already, without a word.
+    showProperties();
 }
 
 void DesignerWindow::newProject(TApplicationType type) {
@@ -707,19 +727,30 @@ void DesignerWindow::moveForm(int delta) {
     const int index = m_tree->selectedForm();
     const int other = index + delta;
     if (index < 0 || m_tree->selectedObject() || other < 0 || size_t(other) >= m_project.Forms.size()) return;
-    std::swap(m_project.Forms[size_t(index)], m_project.Forms[size_t(other)]);
-    if (m_loaded == index)
-        m_loaded = other;
-    else if (m_loaded == other)
-        m_loaded = index;
-    setProjectChanged();
-    m_tree->selectForm(other);
+    // Swapping twice is the way back; the selection follows the moved form
+    // without loading another one, which would end the undo history.
+    const auto swapForms = [this, index, other](int selected) {
+        std::swap(m_project.Forms[size_t(index)], m_project.Forms[size_t(other)]);
+        if (m_loaded == index)
+            m_loaded = other;
+        else if (m_loaded == other)
+            m_loaded = index;
+        setProjectChanged();
+        const QSignalBlocker quiet(m_tree);
+        m_tree->selectForm(selected);
+        showProperties();
+    };
+    swapForms(other);
+    m_undo.push(new RecordValueCommand(
+        delta < 0 ? QStringLiteral("Move Up") : QStringLiteral("Move Down"),
+        [swapForms, index] { swapForms(index); }, [swapForms, other] { swapForms(other); }, [] {}));
 }
 
 void DesignerWindow::onTreeSelection() {
     const int form = m_tree->selectedForm();
     if (form < 0) {
         m_designArea->setVisible(false);
+        showProperties();
         return;
     }
     TAuObject* object = m_tree->selectedObject();
@@ -749,6 +780,7 @@ void DesignerWindow::onSurfaceSelection() {
 }
 
 void DesignerWindow::updateEditActions() {
+    updateTemplateActions();
     const bool object = m_surface->selectedObject() != nullptr;
     const bool aligned = m_surface->selectedSiblings().size() > 1;
     for (QAction* action : {m_cut, m_copy, m_duplicate, m_delete, m_alignToGrid, m_front, m_back})
@@ -773,8 +805,22 @@ void DesignerWindow::surfaceEdited(const QString& what) {
 }
 
 void DesignerWindow::inspectorEdited(const QString& what) {
+    // A form's settings reach its window as the form is loaded from them.
+    if (m_inspector->showsForm()) {
+        restoreSnapshot(*m_working, takeModelSnapshot(*m_working));
+        m_surface->clearSelection();
+    }
     surfaceEdited(QStringLiteral("Change ") + what);
     m_surface->refresh();
+}
+
+void DesignerWindow::projectValueEdited(const QString& what, const std::function<void()>& undo,
+                                        const std::function<void()>& redo) {
+    m_undo.push(new RecordValueCommand(QStringLiteral("Change ") + what, undo, redo, [this] {
+        setProjectChanged();
+        showProperties();
+    }));
+    setProjectChanged();
 }
 
 void DesignerWindow::afterUndoStep() {
@@ -786,7 +832,16 @@ void DesignerWindow::afterUndoStep() {
 }
 
 void DesignerWindow::showProperties() {
-    m_inspector->showObject(m_surface->selectedObject());
+    const bool projectNode = m_tree->currentItem() && m_tree->currentItem() == m_tree->projectItem() &&
+                             m_tree->projectItem()->isSelected();
+    if (projectNode)
+        m_inspector->showProject(&m_project);
+    else if (TAuObject* object = m_surface->selectedObject())
+        m_inspector->showObject(object);
+    else if (m_loaded >= 0 && m_tree->selectedForm() == m_loaded)
+        m_inspector->showForm(m_working.get(), m_project.Forms[size_t(m_loaded)].get());
+    else
+        m_inspector->showObject(nullptr);
 }
 
 void DesignerWindow::previewForm() {

@@ -30,6 +30,8 @@ class DesignerBeacon;
 class PropertyInspector;
 class ProjectTree;
 class TAutoRunForm;
+class TemplateDialog;
+class TemplatePanel;
 
 class DesignerWindow final : public QMainWindow {
     Q_OBJECT
@@ -69,6 +71,18 @@ class DesignerWindow final : public QMainWindow {
 
     bool build();
     void run();
+
+    // Templates. The form template dialog is shown by this; tests answer it.
+    std::function<bool(TemplateDialog& dialog)> runTemplateDialog;
+    // The template chosen in the form template dialog (load mode), or empty;
+    // in edit mode the dialog only adds and deletes.
+    QString chooseFormTemplate(bool edit);
+    // Reads the form template into the working form, which keeps its caption.
+    bool loadFormTemplate(const QString& file);
+    // Writes the selected objects into the "Custom" group (which must be open).
+    void addCustomTemplates();
+    void deleteCustomTemplate();
+    TemplatePanel& templates() { return *m_templates; }
 
     // Offers the recent and the demo projects and opens the one chosen.
     void offerRecentProjects();
@@ -120,6 +134,8 @@ class DesignerWindow final : public QMainWindow {
     void addFindUsages(QMenu* edit);
     // A renamed object: offers to rename the action parameters that name it.
     void followRename(const QString& oldPath, const QString& newPath);
+    void buildTemplateCommands(QMenu* form, QMenu* tools);
+    void updateTemplateActions();
     void buildPalette();
     void applyPalette();
     void fillReopenMenu();
@@ -138,6 +154,8 @@ class DesignerWindow final : public QMainWindow {
     void surfaceEdited(const QString& what);
     void afterUndoStep();
     void inspectorEdited(const QString& what);
+    void projectValueEdited(const QString& what, const std::function<void()>& undo,
+                            const std::function<void()>& redo);
     // Shows the rows of the surface's selected object.
     void showProperties();
     void previewForm();
@@ -171,6 +189,9 @@ class DesignerWindow final : public QMainWindow {
     QAction *m_alignToGrid = nullptr, *m_front = nullptr, *m_back = nullptr;
     std::vector<QAction*> m_align; // the six that need two selected siblings
     DesignerBeacon* m_beacon = nullptr;
+    TemplatePanel* m_templates = nullptr;
+    QAction* m_addTemplate = nullptr;
+    QAction* m_deleteTemplate = nullptr;
     QUndoStack m_undo;
     QByteArray m_before; // the working form's stream when an edit started
     QString m_file;

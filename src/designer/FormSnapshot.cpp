@@ -1,5 +1,6 @@
 #include "designer/FormSnapshot.h"
 
+#include "model/FormStream.h"
 #include "model/Stream.h"
 #include "runtime/AutoRunForm.h"
 
@@ -8,6 +9,12 @@ namespace dovetrel {
 QByteArray takeSnapshot(TAutoRunForm& form) {
     StreamWriter s(form.messages());
     if (!form.SaveToStream(s)) return {};
+    return s.takeData();
+}
+
+QByteArray takeModelSnapshot(TAutoRunForm& form) {
+    StreamWriter s(form.messages());
+    if (!form.rootObject() || !SaveFormStream(s, form.session().model())) return {};
     return s.takeData();
 }
 

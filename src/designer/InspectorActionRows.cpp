@@ -1,11 +1,9 @@
 // The inspector's action rows: each shows "[Actions]" or "[None]" and opens
-// the action editor on a copy of its list. The copy comes back through the
-// row's write, so the change is one edit of the inspector and one undo step.
+// the action editor on a copy of its list. A confirmed copy replaces the list
+// inside the row's change, so it is one edit of the inspector and one undo step.
 #include "designer/PropertyInspector.h"
 
 #include "actions/EngineKindTable.h"
-
-#include <memory>
 
 namespace dovetrel {
 
@@ -41,20 +39,18 @@ bool withoutActionSection(TObjectType kind) {
 
 void PropertyInspector::addActionRow(const char* name, TAuActions& list) {
     const QString caption = QLatin1String(name);
-    // The edited copy waits here between the dialog and the row's write.
-    auto pending = std::make_shared<TAuActions>();
     m_rows.push_back(
         {caption,
          Editor::Picked,
          {},
          [&list] { return list.empty() ? QStringLiteral("[None]") : QStringLiteral("[Actions]"); },
-         [&list, pending](const QString&) { list = std::move(*pending); },
-         [this, &list, pending, caption]() -> std::optional<QString> {
+         {},
+         [this, &list, caption] {
              TAuActions copy = list;
              if (!actionEditor || !actionEditor(copy, QStringLiteral("Actions (%1)").arg(caption)))
-                 return std::nullopt;
-             *pending = std::move(copy);
-             return pending->empty() ? QStringLiteral("[None]") : QStringLiteral("[Actions]");
+                 return false;
+             list = std::move(copy);
+             return true;
          }});
 }
 

@@ -131,6 +131,13 @@ TEST_F(MainWindow, FormCommandsNameMoveAndDeleteForms) {
     window->moveForm(1);
     EXPECT_EQ(formTexts(window->tree()), QStringList({"Form3 [Main]", "Form1", "Form2"}));
     EXPECT_EQ(window->tree().selectedForm(), 1);
+    // A move is one undo step, and the selection follows the form.
+    window->undoStack().undo();
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]", "Form3", "Form2"}));
+    EXPECT_EQ(window->tree().selectedForm(), 0);
+    window->undoStack().redo();
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form3 [Main]", "Form1", "Form2"}));
+    EXPECT_EQ(window->tree().selectedForm(), 1);
 
     window->project().ExitFormName = "Form2";
     window->project().SplashScreenName = "Form3";
@@ -277,10 +284,14 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsAndShortcuts) {
                                   "Preview Form...",
                                   "Move Up",
                                   "Move Down",
+                                  "Load Template...",
                                   "Display Grid",
                                   "Snap to Grid",
                                   "Grid Size...",
                                   "Background Color...",
+                                  "Form Templates...",
+                                  "Add Custom Template...",
+                                  "Delete Custom Template...",
                                   "Help Document... F1",
                                   "Technical Support...",
                                   "Visit Website..."};

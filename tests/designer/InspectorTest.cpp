@@ -57,21 +57,34 @@ class Inspector : public DesignerFixture {
 } // namespace
 
 TEST(InspectorTable, EveryRegisteredRowNamesAnEditableFieldOfItsKind) {
-    const StoredKind editable[] = {StoredKind::String, StoredKind::Int32,   StoredKind::Int16,
-                                   StoredKind::Byte,   StoredKind::Boolean, StoredKind::Color};
+    const StoredKind editable[] = {StoredKind::String,   StoredKind::Lines,  StoredKind::Int32,
+                                   StoredKind::Int16,    StoredKind::Byte,   StoredKind::Boolean,
+                                   StoredKind::Color,    StoredKind::Double, StoredKind::Extended,
+                                   StoredKind::DateTime, StoredKind::Font,   StoredKind::Picture};
     int rows = 0;
     for (int k = 0; k < kObjectTypeCount; ++k) {
         const auto kind = TObjectType(k);
         for (const InspectorRow& row : inspectorTable().rows(kind)) {
             ++rows;
+            // A structure row brings its own editor instead of a field.
+            if (row.edit) {
+                EXPECT_TRUE(row.show) << row.caption;
+                continue;
+            }
             const std::unique_ptr<ObjectBlock> block = CreateObjectBlock(kind);
             ASSERT_NE(block, nullptr) << k;
             const StoredField field = findStoredField(*block, QString::fromLatin1(row.field));
             EXPECT_NE(std::find(std::begin(editable), std::end(editable), field.kind), std::end(editable))
                 << KindDisplayName(k).toStdString() << " " << row.caption;
-            // Words of their own only replace an enumeration's member names.
+            // Words stand for the values of a byte or a number.
             if (!row.choices.empty()) {
-                EXPECT_EQ(field.kind, StoredKind::Byte) << row.caption;
+                EXPECT_TRUE(field.kind == StoredKind::Byte || field.kind == StoredKind::Int32) << row.caption;
+            }
+            if (row.use == RowUse::FontColour) {
+                EXPECT_EQ(field.kind, StoredKind::Font) << row.caption;
+            }
+            if (row.use == RowUse::File || row.use == RowUse::Folder) {
+                EXPECT_EQ(field.kind, StoredKind::String) << row.caption;
             }
         }
     }
@@ -79,16 +92,17 @@ TEST(InspectorTable, EveryRegisteredRowNamesAnEditableFieldOfItsKind) {
 }
 
 TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
-    EXPECT_EQ(grid().rowCount(), 0);
+    EXPECT_TRUE(grid().showsForm());
     TAuObject* edit = add(otEdit, {40, 40});
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(grid().object(), edit);
     EXPECT_EQ(
         captions(),
-        QStringList({"Name",         "Text",         "AutoHeight", "CharCase", "MaxLength", "TabStop",
-                     "BackColor",    "Enabled",      "Visible",    "Locked",   "Cursor",    "Hint",
-                     "Left",         "Top",          "Width",      "Height",   "OnClick",   "OnDoubleClick",
-                     "OnMouseEnter", "OnMouseLeave", "OnChange"}));
+        QStringList({"Name",         "Text",    "Font",      "FontColor", "AutoHeight",    "CharCase",
+                     "MaxLength",    "TabStop", "BackColor", "Border",    "Align",         "Enabled",
+                     "Visible",      "Locked",  "Cursor",    "Hint",      "PopupMenu",     "Left",
+                     "Top",          "Width",   "Height",    "OnClick",   "OnDoubleClick", "OnMouseEnter",
+                     "OnMouseLeave", "OnChange"}));
     EXPECT_EQ(grid().horizontalHeaderItem(0)->text(), "Name");
     EXPECT_EQ(grid().horizontalHeaderItem(1)->text(), "Value");
     EXPECT_EQ(grid().item(0, 1)->text(), "Edit1");
@@ -104,17 +118,20 @@ TEST_F(Inspector, ShowsTheNameTheKindsRowsAndTheCommonSections) {
               QStringList({"Name", "Enabled", "Interval", "Left", "Top", "Width", "Height", "OnTimer"}));
     TAuObject* panel = add(otPanel, {200, 40});
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(captions().mid(0, 10),
-              QStringList({"Name", "Caption", "Alignment", "Layout", "BackColor", "GradientStyle",
-                           "GradientColor", "BackImageStyle", "BorderStyle", "ShadowColor"}));
+    EXPECT_EQ(captions().mid(0, 13),
+              QStringList({"Name", "Caption", "Font", "FontColor", "Alignment", "Layout", "BackColor",
+                           "GradientStyle", "GradientColor", "BackImage", "BackImageStyle", "BorderStyle",
+                           "ShadowColor"}));
     EXPECT_EQ(grid().choices(grid().rowOf("BorderStyle")), QStringList({"Flat", "Lowered", "Raised"}));
 
     // Selecting on the surface or in the tree shows that object's rows.
     window->surface().select(edit);
     emit window->surface().selectionChanged();
     EXPECT_EQ(grid().object(), edit);
+    // The form node shows the form's rows.
     window->tree().selectForm(0);
-    EXPECT_EQ(grid().rowCount(), 0);
+    EXPECT_EQ(grid().object(), nullptr);
+    EXPECT_EQ(captions().mid(0, 3), QStringList({"FormName", "Caption", "FormIcon"}));
 }
 
 TEST_F(Inspector, EachEditorChangesTheModelAndTheControlAsOneUndoStep) {
@@ -153,7 +170,7 @@ TEST_F(Inspector, EachEditorChangesTheModelAndTheControlAsOneUndoStep) {
     for (int i = 0; i < 4; ++i)
         undo.undo();
     EXPECT_EQ(takeSnapshot(window->workingForm()), before);
-    EXPECT_EQ(grid().rowCount(), 0); // the rows read objects that were loaded again
+    EXPECT_EQ(grid().object(), nullptr); // the rows read objects that were loaded again
     undo.redo();
     const TAuObject& again = *root().Objects[0];
     EXPECT_EQ(static_cast<const EditBlock&>(*again.Block).Text, "Hello");
@@ -195,9 +212,9 @@ TEST_F(Inspector, AColourRowShowsTheColoursNameAndTakesTheDialogsColour) {
     const int row = grid().rowOf("BackColor");
     EXPECT_EQ(grid().valueText(row), "Button Face");
 
-    std::optional<QColor> answer;
-    QColor offered;
-    grid().colourDialog = [&](const QColor& current) {
+    std::optional<TColor> answer;
+    TColor offered = 0;
+    grid().dialogs.colour = [&](TColor current) {
         offered = current;
         return answer;
     };
@@ -210,12 +227,12 @@ TEST_F(Inspector, AColourRowShowsTheColoursNameAndTakesTheDialogsColour) {
     ellipsis->click();
     EXPECT_EQ(window->undoStack().count(), steps);
 
-    answer = QColor(255, 0, 0);
+    answer = 0x0000FF;
     ellipsis->click();
     EXPECT_EQ(grid().valueText(row), "Red");
     EXPECT_EQ(grid().item(row, 1)->data(Qt::DecorationRole).value<QColor>(), QColor(255, 0, 0));
     EXPECT_EQ(window->undoStack().count(), steps + 1);
-    answer = QColor(1, 2, 3);
+    answer = 0x030201;
     ellipsis->click();
     EXPECT_EQ(grid().valueText(row), "Custom");
     EXPECT_EQ(findStoredField(*label->Block, u"Color").as<TColor>(), 0x030201);
