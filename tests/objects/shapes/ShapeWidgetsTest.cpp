@@ -118,6 +118,7 @@ TEST(ShapePicture, RectangleOutlineReachesTheEdgesForEvenAndOddWidths) {
 }
 
 TEST(ShapePicture, NoFillShowsOnlyTheOutlineAndHidesPictureAndText) {
+    guiApp(); // the caption is laid out with the application's fonts
     ShapeBlock b;
     b.FGradient = ShapeFill::NoFill;
     b.FBorderWidth = 2;
