@@ -5,6 +5,7 @@
 #include "objects/WidgetKindTable.h"
 #include "objects/containers/ContainerWidgets.h"
 #include "objects/inputs/InputWidgets.h"
+#include "objects/media/MediaWidgets.h"
 #include "objects/pictures/PictureWidgets.h"
 #include "reports/charts/DBChartWidget.h"
 
@@ -16,6 +17,7 @@ void registerWidgetKinds(WidgetKindTable& table) {
     registerPictureControls(table);
     registerDataControls(table);
     registerChartControls(table);
+    registerMediaControls(table);
 }
 
 } // namespace dovetrel

@@ -1,8 +1,10 @@
 #include "runtime/ProjectActions.h"
 
 #include "actions/ActionHost.h"
+#include "actions/CommandSupport.h"
 #include "actions/DataCommands.h"
 #include "actions/FormCommands.h"
+#include "actions/MediaCommands.h"
 #include "actions/ValueCommands.h"
 #include "model/RoleState.h"
 #include "runtime/AutoRunForm.h"
@@ -44,6 +46,17 @@ bool DoProjectAction(RunContext& run, const TAuAction& action, ActionForm* form)
     case ctPrintDocument:
     case ctBrowse:
         return DoShellProjectAction(action, form ? form->host() : run.host(), run);
+    case ctPlaySound:
+    case ctPlayBackMusic:
+        if (action.Param1.isEmpty()) return false;
+        (form ? form->host() : run.host())
+            .playSound(action.Command == ctPlaySound ? 0 : 1, resolvedPath(run, action.Param1),
+                       action.OptionBool);
+        return true;
+    case ctStopSound:
+    case ctStopBackMusic:
+        (form ? form->host() : run.host()).stopSound(action.Command == ctStopSound ? 0 : 1);
+        return true;
     default:
         return false;
     }
@@ -55,6 +68,7 @@ void InstallRuntimeCommands() {
     // the shell commands serve forms directly.
     registerValueCommands(commandTable());
     registerDataCommands(commandTable());
+    registerMediaCommands(commandTable());
 }
 
 } // namespace dovetrel
