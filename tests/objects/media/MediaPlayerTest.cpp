@@ -176,10 +176,9 @@ TEST_F(MediaPlayer, TheDisplayRaisesTheObjectsMouseEventsAndTheBarsFollowTheBloc
 }
 
 // The channels play at once; a looping one starts again after its end.
-class Sounds : public ::testing::Test {
+class Sounds : public WithGuiApp, public ::testing::Test {
   protected:
     void SetUp() override {
-        guiApp();
         ASSERT_TRUE(dir.isValid());
         writeWav(dir.filePath("sound.wav"), 200);
         writeWav(dir.filePath("music.wav"), 1500);

@@ -40,10 +40,9 @@ class MediaForm final : public FormContext {
 
 // A run (or, with designing, the designer proper) whose program folder is
 // `folder`; the role is put back afterwards.
-class MediaFixture {
+class MediaFixture : WithGuiApp {
   public:
     explicit MediaFixture(bool designing = false, const QString& folder = {}) : m_saved(roleState()) {
-        guiApp();
         roleState().DesignerRole = designing;
         roleState().ProgramFolder = folder;
         form = std::make_unique<MediaForm>(designing);
