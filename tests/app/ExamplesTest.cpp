@@ -119,6 +119,7 @@ TEST(Examples, MediaProjectShowsItsPicturesPlayerAndNotice) {
     roleState().ProjectFileName = project;
     roleState().ProgramFolder = dir.path();
     ASSERT_TRUE(LoadProjectFile(fixture.project, project, fixture.sink, false));
+    fixture.run.projectFile = project;
     TAutoRunForm window(fixture.run);
     window.setRunsActions(false);
     ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], window, false));
