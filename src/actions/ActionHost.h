@@ -83,6 +83,15 @@ class ActionHost {
     virtual void minimizeApplication() {}
     virtual void restoreApplication() {}
 
+    // The two sound channels, 0 for sounds and 1 for background music, which
+    // play at the same time. Playing a file first stops what the channel
+    // played; a file that does not exist or cannot be played leaves the
+    // channel silent, without any message. A looping channel starts its file
+    // again within a second after it ended, until it is stopped. Channels
+    // other than 0 and 1 do nothing.
+    virtual void playSound(int /*channel*/, const QString& /*file*/, bool /*loop*/) {}
+    virtual void stopSound(int /*channel*/) {}
+
     // The command line: the program's path, then its arguments.
     virtual QStringList arguments() { return {}; }
 

@@ -57,6 +57,9 @@ class ChartView {
     virtual void deletePoint(int32_t series, int32_t point) = 0;
 };
 
+// The operations of the SlideShow command, in the order of its OptionInt.
+enum class SlideShowOperation { Play, Stop, First, Last, Prior, Next };
+
 // otSlideShow: the file list built from its folder and the picture shown.
 class SlideShowView {
   public:
@@ -64,6 +67,21 @@ class SlideShowView {
     virtual QStringList files() const = 0;
     virtual int32_t activeIndex() const = 0;
     virtual void showPicture(int32_t index) = 0;
+    // Play and Stop start and stop stepping; the others step at once. A
+    // slide show without pictures does nothing.
+    virtual void operate(SlideShowOperation operation) = 0;
+};
+
+// The operations of the MediaPlayer command, in the order of its OptionInt.
+enum class MediaPlayerOperation { Play, Pause, Stop, Close };
+
+// otMediaPlayer: the player of its media file. Player failures are
+// swallowed: a medium that cannot be played stays silent.
+class MediaPlayerView {
+  public:
+    virtual ~MediaPlayerView() = default;
+    // Stop also ends the repetition of the medium.
+    virtual void operate(MediaPlayerOperation operation) = 0;
 };
 
 // otDBImage: a picture file loads through the control, which puts its

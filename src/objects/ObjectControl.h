@@ -53,6 +53,9 @@ class ObjectControl : public ObjectView {
     virtual void applyBlock() = 0;
     // Called once the object's children are loaded (notebook pages, list rebuilds).
     virtual void childrenLoaded() {}
+    // The running form has been shown (or switched to) and faded in: what
+    // starts with the form, such as a media player's playing, starts now.
+    virtual void formShown() {}
     // An action changed the block or the header: show the new values. When
     // the value the kind reports changes of (changeValue) moved, the control
     // raises its change event, as the user's edit would.

@@ -6,6 +6,7 @@
 #include "objects/containers/ContainerWidgets.h"
 #include "objects/effects/EffectWidgets.h"
 #include "objects/inputs/InputWidgets.h"
+#include "objects/media/MediaWidgets.h"
 #include "objects/pictures/PictureWidgets.h"
 #include "objects/shapes/ShapeWidgets.h"
 #include "reports/charts/DBChartWidget.h"
@@ -20,6 +21,7 @@ void registerWidgetKinds(WidgetKindTable& table) {
     registerShapeControls(table);
     registerDataControls(table);
     registerChartControls(table);
+    registerMediaControls(table);
 }
 
 } // namespace dovetrel

@@ -4,6 +4,7 @@
 
 #include "model/RoleState.h"
 #include "objects/QtMapping.h"
+#include "platform/SoundChannels.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -64,6 +65,19 @@ QString desktopEntryProgram(const QString& entry) {
 }
 
 } // namespace
+
+DesktopHost::DesktopHost(MessageSink& messages) : m_messages(messages) {}
+
+DesktopHost::~DesktopHost() = default;
+
+void DesktopHost::playSound(int channel, const QString& file, bool loop) {
+    if (!m_sounds) m_sounds = std::make_unique<SoundChannels>();
+    m_sounds->play(channel, file, loop);
+}
+
+void DesktopHost::stopSound(int channel) {
+    if (m_sounds) m_sounds->stop(channel);
+}
 
 MessageAnswer DesktopHost::messageBox(const QString& caption, const QString& text, MessageIcon icon,
                                       MessageButtons buttons, MessageAnswer defaultAnswer) {

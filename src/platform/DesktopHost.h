@@ -9,12 +9,16 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 namespace dovetrel {
 
+class SoundChannels;
+
 class DesktopHost final : public ActionHost {
   public:
-    explicit DesktopHost(MessageSink& messages) : m_messages(messages) {}
+    explicit DesktopHost(MessageSink& messages);
+    ~DesktopHost() override;
 
     MessageAnswer messageBox(const QString& caption, const QString& text, MessageIcon icon,
                              MessageButtons buttons, MessageAnswer defaultAnswer) override;
@@ -36,6 +40,10 @@ class DesktopHost final : public ActionHost {
     void minimizeApplication() override;
     void restoreApplication() override;
 
+    // The channels are made when the first sound plays.
+    void playSound(int channel, const QString& file, bool loop) override;
+    void stopSound(int channel) override;
+
     QStringList arguments() override;
 
     void previewReport(ReportJob& job) override;
@@ -44,6 +52,7 @@ class DesktopHost final : public ActionHost {
 
   private:
     MessageSink& m_messages;
+    std::unique_ptr<SoundChannels> m_sounds;
     // Windows are handed out as small numbers, stable while they live.
     QHash<int32_t, QPointer<QWidget>> m_windows;
     int32_t m_nextHandle = 1;

@@ -45,6 +45,14 @@ Qt::Alignment panelAlignment(uint8_t alignment) {
     }
 }
 
+// The second refresh pass: every control starts what starts with the form.
+void startShownObjects(TAuObject& object) {
+    for (const auto& child : object.Objects) {
+        if (ObjectControl* control = controlOf(*child)) control->formShown();
+        startShownObjects(*child);
+    }
+}
+
 } // namespace
 
 TAutoRunForm::TAutoRunForm(RunContext& run, ActionHost* host) : m_session(run, host) {
@@ -341,6 +349,7 @@ void TAutoRunForm::showSequence() {
     m_session.refreshObjects();
     if (rootObject()) updatePanels(*rootObject());
     DoFadeIn();
+    if (rootObject()) startShownObjects(*rootObject());
     applyTransparentColor();
     if (CloseAfterMs > 100) QTimer::singleShot(CloseAfterMs, this, &TAutoRunForm::closeSoon);
 }
@@ -369,6 +378,7 @@ void TAutoRunForm::switchForm() {
     m_session.refreshObjects();
     if (rootObject()) updatePanels(*rootObject());
     if (fadedBefore || settings().FormFade) DoFadeIn();
+    if (rootObject()) startShownObjects(*rootObject());
     m_session.refreshListViews();
     applyTransparentColor();
 }

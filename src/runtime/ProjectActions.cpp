@@ -3,8 +3,10 @@
 #include "reports/engine/ReportCommands.h"
 
 #include "actions/ActionHost.h"
+#include "actions/CommandSupport.h"
 #include "actions/DataCommands.h"
 #include "actions/FormCommands.h"
+#include "actions/MediaCommands.h"
 #include "actions/ValueCommands.h"
 #include "model/RoleState.h"
 #include "runtime/AutoRunForm.h"
@@ -46,6 +48,17 @@ bool DoProjectAction(RunContext& run, const TAuAction& action, ActionForm* form)
     case ctPrintDocument:
     case ctBrowse:
         return DoShellProjectAction(action, form ? form->host() : run.host(), run);
+    case ctPlaySound:
+    case ctPlayBackMusic:
+        if (action.Param1.isEmpty()) return false;
+        (form ? form->host() : run.host())
+            .playSound(action.Command == ctPlaySound ? 0 : 1, resolvedPath(run, action.Param1),
+                       action.OptionBool);
+        return true;
+    case ctStopSound:
+    case ctStopBackMusic:
+        (form ? form->host() : run.host()).stopSound(action.Command == ctStopSound ? 0 : 1);
+        return true;
     default:
         return false;
     }
@@ -58,6 +71,7 @@ void InstallRuntimeCommands() {
     registerValueCommands(commandTable());
     registerDataCommands(commandTable());
     registerReportCommands(commandTable());
+    registerMediaCommands(commandTable());
 }
 
 } // namespace dovetrel

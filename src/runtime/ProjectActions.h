@@ -11,7 +11,8 @@ namespace dovetrel {
 // project's start and exit lists): Database opens or closes a connection of
 // the run, Exit sets the run's stop flag, ShowForm and ShowFormModal open a
 // project form with `form` as its parent, the shell commands open files,
-// addresses and folders. Any other command has no effect and gives false.
+// addresses and folders, the sound commands play and stop the host's two
+// channels. Any other command has no effect and gives false.
 bool DoProjectAction(RunContext& run, const TAuAction& action, ActionForm* form);
 
 // Fills the command table with the form, value and data commands. Called

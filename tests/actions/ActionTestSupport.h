@@ -162,6 +162,8 @@ class SlideShowTestView final : public RecordingView, public SlideShowView {
     QStringList files() const override { return pictures; }
     int32_t activeIndex() const override { return active; }
     void showPicture(int32_t index) override { active = index; }
+    std::vector<SlideShowOperation> operations;
+    void operate(SlideShowOperation operation) override { operations.push_back(operation); }
 };
 
 // Each test gets a fresh headless form, a scripted host, the commands

@@ -7,6 +7,7 @@
 #include "runtime/RuntimeTestSupport.h"
 #include "support/TestHost.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -176,4 +177,47 @@ TEST(Examples, OrdersInvoiceReportPreviewsAndExportsToPdf) {
     EXPECT_TRUE(text.contains("Grace Hopper"));
     EXPECT_TRUE(text.contains("2,858.40"));
     EXPECT_TRUE(fixture.sink.messages.isEmpty()) << fixture.sink.messages.join(u'\n').toStdString();
+}
+
+TEST(Examples, MediaProjectShowsItsPicturesPlayerAndNotice) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("media.qmkprj");
+    const QString back = dir.filePath("media.json");
+    const QString bin = quellmakerBinary();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("media-pics"));
+    for (const QFileInfo& picture : QDir(example("media-pics")).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(picture.filePath(), dir.filePath("media-pics/" + picture.fileName())));
+    ASSERT_EQ(runProgram(bin, {"convert", example("media.json"), project}, dir.path()).exitCode, 0);
+    ASSERT_EQ(runProgram(bin, {"convert", project, back}, dir.path()).exitCode, 0);
+    EXPECT_EQ(readWholeFile(back), readWholeFile(example("media.json")));
+    const RunResult render =
+        runProgram(bin, {"render", project, "-o", dir.filePath("media.png")}, dir.path());
+    EXPECT_EQ(render.exitCode, 0);
+    EXPECT_TRUE(render.errLines().isEmpty()) << render.err.toStdString();
+
+    RuntimeFixture fixture;
+    roleState().ProjectFileName = project;
+    roleState().ProgramFolder = dir.path();
+    ASSERT_TRUE(LoadProjectFile(fixture.project, project, fixture.sink, false));
+    fixture.run.projectFile = project;
+    TAutoRunForm window(fixture.run);
+    window.setRunsActions(false);
+    ASSERT_TRUE(LoadFormData(*fixture.project.Forms[0], window, false));
+    const auto shot = [&](const char* name) {
+        TAuObject* object = window.session().findObject(QLatin1String(name));
+        return object && controlOf(*object) ? controlOf(*object)->widget()->grab().toImage() : QImage();
+    };
+    // Every picture of the folder has a coloured sky at the top; the first one shows at once.
+    const QImage show = shot("SlideShow1");
+    ASSERT_FALSE(show.isNull());
+    const QColor sky = show.pixelColor(show.width() / 2, 5);
+    EXPECT_GT(sky.saturation(), 100) << sky.name().toStdString();
+    const QImage player = shot("MediaPlayer1");
+    EXPECT_EQ(player.pixel(player.width() / 2, player.height() / 3), qRgb(0, 0, 0));
+    const QImage flash = shot("FlashPlayer1");
+    int blue = 0;
+    for (int y = 0; y < flash.height(); ++y)
+        for (int x = 0; x < flash.width(); ++x)
+            blue += flash.pixelColor(x, y).blue() > 150 && flash.pixelColor(x, y).red() < 120;
+    EXPECT_GT(blue, 50) << "the notice's blue text";
 }

@@ -84,6 +84,14 @@ void TestHost::raiseWindow(int32_t handle) {
     calls << QStringLiteral("raise %1").arg(handle);
 }
 
+void TestHost::playSound(int channel, const QString& file, bool loop) {
+    calls << QStringLiteral("play sound %1|%2|%3").arg(channel).arg(file, loop ? "loop" : "once");
+}
+
+void TestHost::stopSound(int channel) {
+    calls << QStringLiteral("stop sound %1").arg(channel);
+}
+
 void TestHost::minimizeApplication() {
     calls << QStringLiteral("minimize");
 }

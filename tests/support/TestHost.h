@@ -24,7 +24,8 @@ class TestHost final : public ActionHost {
     // "folder dialog folder|new", "font dialog Name", "color dialog 00BBGGRR",
     // "open url", "print url", "explore url",
     // "run program|arg,arg|folder|wait" (or "nowait"), "associated file",
-    // "find window title", "raise handle", "minimize", "restore", and for
+    // "find window title", "raise handle", "minimize", "restore",
+    // "play sound channel|file|loop" (or "once"), "stop sound channel", and for
     // reports (laid out to count their pages) "preview Name: n pages",
     // "print Name: n pages", "printer setup Name".
     QStringList calls;
@@ -59,6 +60,8 @@ class TestHost final : public ActionHost {
     int32_t findWindow(const QString& title) override;
     void raiseWindow(int32_t handle) override;
     void minimizeApplication() override;
+    void playSound(int channel, const QString& file, bool loop) override;
+    void stopSound(int channel) override;
     void restoreApplication() override;
     QStringList arguments() override { return commandLine; }
     void previewReport(ReportJob& job) override;
