@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoCommand>
+#include <algorithm>
 
 namespace dovetrel {
 
@@ -191,6 +192,10 @@ void DesignerWindow::followFormRename(const QString& oldName, const QString& new
         m_project.OnStartActions = state.start;
         m_project.OnExitActions = state.exit;
         for (size_t i = 0; i < records.size(); ++i) {
+            // The step holds the records by address: one deleted since is left alone.
+            if (std::none_of(m_project.Forms.begin(), m_project.Forms.end(),
+                             [&](const auto& form) { return form.get() == records[i]; }))
+                continue;
             records[i]->FormInfoData = state.streams[i].data;
             records[i]->WebFormObjectsPosition = state.streams[i].objects;
             records[i]->WebFormActionsPosition = state.streams[i].actions;
