@@ -46,13 +46,16 @@ QString* fieldOf(TAuAction& a, ParamField field) {
     }
 }
 
-// The action's own parameters that name `name`; renamed when a replacement is given.
-int renameInAction(TAuAction& a, const QString& name, const QString* replacement) {
+// The action's own parameters that name the object (or with `form` the
+// form) `name`; renamed when a replacement is given. A form name has no
+// children, so only the whole parameter names it.
+int renameInAction(TAuAction& a, const QString& name, const QString* replacement, bool form = false) {
     int count = 0;
     for (const ParamRow& row : panelRows(a)) {
         if (!row.caption) continue;
-        QString* text = namesObjects(row.list) ? fieldOf(a, row.field) : nullptr;
-        if (!text || !namesReference(*text, name)) continue;
+        const bool named = form ? row.list == ParamList::Forms : namesObjects(row.list);
+        QString* text = named ? fieldOf(a, row.field) : nullptr;
+        if (!text || !(form ? !name.isEmpty() && *text == name : namesReference(*text, name))) continue;
         ++count;
         if (replacement) *text = *replacement + text->mid(name.size());
     }
@@ -101,6 +104,16 @@ int renameReferences(TAuActions& list, const QString& name, const QString* repla
         count += renameInAction(a, name, replacement);
         count += renameReferences(a.Actions1, name, replacement);
         count += renameReferences(a.Actions2, name, replacement);
+    }
+    return count;
+}
+
+int renameFormReferences(TAuActions& list, const QString& name, const QString* replacement) {
+    int count = 0;
+    for (TAuAction& a : list) {
+        count += renameInAction(a, name, replacement, true);
+        count += renameFormReferences(a.Actions1, name, replacement);
+        count += renameFormReferences(a.Actions2, name, replacement);
     }
     return count;
 }

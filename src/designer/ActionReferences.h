@@ -19,6 +19,9 @@ bool namesReference(const QString& parameter, const QString& name);
 // `name`, and with `replacement` renames them, keeping a child's rest of path.
 int renameReferences(TAuActions& list, const QString& name, const QString* replacement);
 
+// The same for the parameters that name the form `name` (ShowForm's form).
+int renameFormReferences(TAuActions& list, const QString& name, const QString* replacement);
+
 // The inspector's name of an object's list 0 to 5 (OnClick ... AfterScroll).
 QString actionListName(TObjectType kind, int list);
 

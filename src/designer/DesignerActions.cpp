@@ -6,14 +6,19 @@
 #include "designer/ActionReferences.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignerWindow.h"
+#include "designer/FormSnapshot.h"
 #include "designer/PropertyInspector.h"
+#include "model/FormStream.h"
 #include "model/Messages.h"
 #include "model/ObjectRecord.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectOps.h"
 #include "runtime/AutoRunForm.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoCommand>
+#include <algorithm>
 
 namespace dovetrel {
 
@@ -54,10 +59,11 @@ void DesignerWindow::installActionEditor() {
         const ActionNames names(projectList ? nullptr : m_working->rootObject(), m_project, m_messages);
         return DoEditActions(list, projectList, caption, names, m_messages, this);
     };
-    m_inspector->actionEditor = [this](TAuActions& list, const QString& caption) {
-        return actionDialog(list, false, caption);
+    m_inspector->actionEditor = [this](TAuActions& list, bool projectList, const QString& caption) {
+        return actionDialog(list, projectList, caption);
     };
     connect(m_inspector, &PropertyInspector::objectRenamed, this, &DesignerWindow::followRename);
+    connect(m_inspector, &PropertyInspector::formRenamed, this, &DesignerWindow::followFormRename);
 }
 
 void DesignerWindow::addFindUsages(QMenu* edit) {
@@ -114,6 +120,98 @@ void DesignerWindow::followRename(const QString& oldPath, const QString& newPath
                           [&](const QString&, const QString&, TAuActions& list) {
                               return renameReferences(list, oldPath, &newPath) > 0;
                           });
+}
+
+void DesignerWindow::followFormRename(const QString& oldName, const QString& newName) {
+    if (oldName == newName) return;
+    TAuObject* root = m_loaded >= 0 ? m_working->rootObject() : nullptr;
+    const auto inForm = [&](TFormSettings& settings, TAuObject& formRoot, const QString* replacement) {
+        int count = 0;
+        forEachFormActionList(settings, formRoot, [&](const QString&, const QString&, TAuActions& list) {
+            const int found = renameFormReferences(list, oldName, replacement);
+            count += found;
+            return found > 0;
+        });
+        return count;
+    };
+    int count = root ? inForm(m_working->settings(), *root, nullptr) : 0;
+    count += renameFormReferences(m_project.OnStartActions, oldName, nullptr);
+    count += renameFormReferences(m_project.OnExitActions, oldName, nullptr);
+    // The other forms are renamed in their streams; only those that name the form are rewritten.
+    std::vector<std::pair<TFormData*, TFormModel>> others;
+    QuietMessageSink quiet;
+    for (size_t i = 0; i < m_project.Forms.size(); ++i) {
+        if (int(i) == m_loaded) continue;
+        TFormModel model;
+        // An unreadable form keeps its references; its reader reports it when the form is shown.
+        if (!ReadFormFromFile(*m_project.Forms[i], m_file, model, quiet) || !model.Root) continue;
+        const int found = inForm(model.Settings, *model.Root, nullptr);
+        if (found == 0) continue;
+        count += found;
+        others.emplace_back(m_project.Forms[i].get(), std::move(model));
+    }
+    if (count == 0) return;
+    const QString question = QStringLiteral("%1 action parameter(s) name \"%2\". Change them to \"%3\"?")
+                                 .arg(count)
+                                 .arg(oldName, newName);
+    if (showMessage(m_messages, QStringLiteral("Rename"), question, MessageIcon::Question,
+                    MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+        return;
+
+    // A form's stream and where its parts start; the rest of its record
+    // describes objects that the rename leaves as they are.
+    struct Stream {
+        std::optional<QByteArray> data;
+        int32_t objects = 0, actions = 0;
+    };
+    struct State {
+        QByteArray working;
+        TAuActions start, exit;
+        std::vector<Stream> streams;
+    };
+    std::vector<TFormData*> records;
+    for (auto& [record, model] : others)
+        records.push_back(record);
+    const auto take = [this, records, root] {
+        State state{root ? takeModelSnapshot(*m_working) : QByteArray(),
+                    m_project.OnStartActions,
+                    m_project.OnExitActions,
+                    {}};
+        for (const TFormData* record : records)
+            state.streams.push_back(
+                {record->FormInfoData, record->WebFormObjectsPosition, record->WebFormActionsPosition});
+        return state;
+    };
+    const auto put = [this, records, root](const State& state) {
+        if (root) {
+            restoreSnapshot(*m_working, state.working);
+            m_surface->clearSelection();
+            m_surface->refresh();
+            setFormChanged();
+        }
+        m_project.OnStartActions = state.start;
+        m_project.OnExitActions = state.exit;
+        for (size_t i = 0; i < records.size(); ++i) {
+            // The step holds the records by address: one deleted since is left alone.
+            if (std::none_of(m_project.Forms.begin(), m_project.Forms.end(),
+                             [&](const auto& form) { return form.get() == records[i]; }))
+                continue;
+            records[i]->FormInfoData = state.streams[i].data;
+            records[i]->WebFormObjectsPosition = state.streams[i].objects;
+            records[i]->WebFormActionsPosition = state.streams[i].actions;
+        }
+    };
+    const State before = take();
+    if (root && inForm(m_working->settings(), *root, &newName) > 0) setFormChanged();
+    renameFormReferences(m_project.OnStartActions, oldName, &newName);
+    renameFormReferences(m_project.OnExitActions, oldName, &newName);
+    for (auto& [record, model] : others) {
+        inForm(model.Settings, *model.Root, &newName);
+        if (StoreFormData(*record, model, m_messages)) m_unsaved.insert(record);
+    }
+    const State after = take();
+    m_renameUndo = [put, before] { put(before); };
+    m_renameRedo = [put, after] { put(after); };
 }
 
 QStringList DesignerWindow::usagesOf(const TAuObject& object) {

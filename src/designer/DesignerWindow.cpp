@@ -816,7 +816,16 @@ void DesignerWindow::inspectorEdited(const QString& what) {
 
 void DesignerWindow::projectValueEdited(const QString& what, const std::function<void()>& undo,
                                         const std::function<void()>& redo) {
-    m_undo.push(new RecordValueCommand(QStringLiteral("Change ") + what, undo, redo, [this] {
+    // A form rename's followed references are undone and redone with the name.
+    const std::function<void()> undoAll = [undo, extra = std::exchange(m_renameUndo, {})] {
+        undo();
+        if (extra) extra();
+    };
+    const std::function<void()> redoAll = [redo, extra = std::exchange(m_renameRedo, {})] {
+        redo();
+        if (extra) extra();
+    };
+    m_undo.push(new RecordValueCommand(QStringLiteral("Change ") + what, undoAll, redoAll, [this] {
         setProjectChanged();
         showProperties();
     }));

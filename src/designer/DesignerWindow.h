@@ -134,6 +134,10 @@ class DesignerWindow final : public QMainWindow {
     void addFindUsages(QMenu* edit);
     // A renamed object: offers to rename the action parameters that name it.
     void followRename(const QString& oldPath, const QString& newPath);
+    // A renamed form: offers to rename the action parameters that name it in
+    // every form and the project's lists; the projectEdited that follows
+    // takes them into the rename's undo step.
+    void followFormRename(const QString& oldName, const QString& newName);
     void buildTemplateCommands(QMenu* form, QMenu* tools);
     void updateTemplateActions();
     void buildPalette();
@@ -195,6 +199,8 @@ class DesignerWindow final : public QMainWindow {
     QUndoStack m_undo;
     QByteArray m_before; // the working form's stream when an edit started
     QString m_file;
+    // The reference renames of a form rename, waiting for its undo step.
+    std::function<void()> m_renameUndo, m_renameRedo;
     int m_loaded = -1;
     bool m_formChanged = false;
     bool m_projectChanged = false;

@@ -38,20 +38,31 @@ bool withoutActionSection(TObjectType kind) {
 } // namespace
 
 void PropertyInspector::addActionRow(const char* name, TAuActions& list) {
+    addActionRow(
+        name, [&list]() -> TAuActions& { return list; }, false);
+}
+
+void PropertyInspector::addActionRow(const char* name, const std::function<TAuActions&()>& list,
+                                     bool projectList) {
     const QString caption = QLatin1String(name);
     m_rows.push_back(
         {caption,
          Editor::Picked,
          {},
-         [&list] { return list.empty() ? QStringLiteral("[None]") : QStringLiteral("[Actions]"); },
+         [list] { return list().empty() ? QStringLiteral("[None]") : QStringLiteral("[Actions]"); },
          {},
-         [this, &list, caption] {
-             TAuActions copy = list;
-             if (!actionEditor || !actionEditor(copy, QStringLiteral("Actions (%1)").arg(caption)))
+         [this, list, caption, projectList] {
+             TAuActions copy = list();
+             if (!actionEditor ||
+                 !actionEditor(copy, projectList, QStringLiteral("Actions (%1)").arg(caption)))
                  return false;
-             list = std::move(copy);
+             list() = std::move(copy);
              return true;
          }});
+    if (!projectList) return;
+    // A project list is undone as a whole value, outside the form's steps.
+    m_rows.back().keep = [list] { return QVariant::fromValue(list()); };
+    m_rows.back().put = [list](const QVariant& v) { list() = v.value<TAuActions>(); };
 }
 
 void PropertyInspector::addActionRows() {

@@ -317,6 +317,9 @@ void PropertyInspector::addMenuRow(const QString& caption,
     row.pick = [this, menu, store] {
         const std::vector<TMenuItemData>* items = menu();
         MenuEditorDialog dialog(items ? *items : std::vector<TMenuItemData>{}, m_messages, this);
+        dialog.actionEditor = [this](TAuActions& list, const QString& caption) {
+            return actionEditor && actionEditor(list, false, caption);
+        };
         if (!dialogs.run(dialog)) return false;
         std::optional<std::vector<TMenuItemData>> edited = dialog.result();
         if (!edited) return false;
@@ -354,6 +357,10 @@ void PropertyInspector::addFormRows() {
         addRecordRow("FormName", [record] { return StoredField{&record->FormName, StoredKind::String}; }, {});
         m_rows.back().keep = [record] { return QVariant(record->FormName); };
         m_rows.back().put = [record](const QVariant& v) { record->FormName = v.toString(); };
+        m_rows.back().write = [this, record](const QString& v) {
+            const QString old = std::exchange(record->FormName, v);
+            emit formRenamed(old, v);
+        };
     }
     addRecordRow("Caption", setting(&TFormSettings::Caption, StoredKind::String), {});
     if (m_web) {
@@ -481,6 +488,10 @@ void PropertyInspector::addFormRows() {
     addRecordRow("Top", setting(&TFormSettings::FormPositionY, StoredKind::Int32), {});
     addRecordRow("Width", setting(&TFormSettings::Width, StoredKind::Int32), InspectorRow{}.atLeast(2));
     addRecordRow("Height", setting(&TFormSettings::Height, StoredKind::Int32), InspectorRow{}.atLeast(2));
+    addActionRow(
+        "OnShow", [form]() -> TAuActions& { return form->settings().OnShowActions; }, false);
+    addActionRow(
+        "OnClose", [form]() -> TAuActions& { return form->settings().OnCloseActions; }, false);
 }
 
 void PropertyInspector::addProjectRows() {
@@ -549,6 +560,10 @@ void PropertyInspector::addProjectRows() {
         number("SessionTimeout(m)", &TAutoRunProject::WebSessionTimeout, 1, 65535);
         text("TerminateMessage", &TAutoRunProject::TerminateMessage);
     }
+    addActionRow(
+        "OnStart", [p]() -> TAuActions& { return p->OnStartActions; }, true);
+    addActionRow(
+        "OnExit", [p]() -> TAuActions& { return p->OnExitActions; }, true);
 }
 
 } // namespace dovetrel

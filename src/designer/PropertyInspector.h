@@ -91,7 +91,8 @@ class PropertyInspector final : public QTableWidget {
 
     // Edits an action list in the action editor: true when the user changed
     // it. The window sets it; the action rows call it on a copy of the list.
-    std::function<bool(TAuActions& list, const QString& caption)> actionEditor;
+    // A project list (OnStart, OnExit) offers only the form-independent commands.
+    std::function<bool(TAuActions& list, bool projectList, const QString& caption)> actionEditor;
 
   signals:
     // A value is about to change the object or form, and has changed it.
@@ -99,6 +100,8 @@ class PropertyInspector final : public QTableWidget {
     void edited(const QString& what);
     // The "Name" row renamed the object, between editStarting and edited.
     void objectRenamed(const QString& oldPath, const QString& newPath);
+    // The "FormName" row renamed the form, before its projectEdited.
+    void formRenamed(const QString& oldName, const QString& newName);
     // A project row changed; `undo` and `redo` set its old and new value.
     void projectEdited(const QString& what, const std::function<void()>& undo,
                        const std::function<void()>& redo);
@@ -134,6 +137,8 @@ class PropertyInspector final : public QTableWidget {
     // The action rows of the object's kind (InspectorActionRows.cpp).
     void addActionRows();
     void addActionRow(const char* name, TAuActions& list);
+    // A list found anew at each access; a project list is undone by value.
+    void addActionRow(const char* name, const std::function<TAuActions&()>& list, bool projectList);
     void addObjectSections();
     void addFormRows();
     void addMenuRow(const QString& caption, const std::function<std::vector<TMenuItemData>*()>& menu,

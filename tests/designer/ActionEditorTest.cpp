@@ -2,15 +2,20 @@
 // stored bytes, every command's panel writing the fields it names, what each
 // kind of project is offered, the table's insert, delete, move and command
 // change, copy and paste through the private clipboard type, the
-// inspector's action rows and the window's lists as undo steps, and a
-// rename that carries into the actions that name the object.
+// inspector's action rows (objects, form, project, menu items) and the
+// window's lists as undo steps, and renames of objects and forms that carry
+// into the actions that name them.
 #include "designer/ActionEditor.h"
 #include "data/engine/LiveDataSet.h"
 #include "designer/ActionClipboard.h"
 #include "designer/DesignerFixture.h"
 #include "designer/FormSnapshot.h"
+#include "designer/ProjectTree.h"
 #include "designer/PropertyInspector.h"
+#include "designer/editors/MenuEditorDialog.h"
+#include "model/FormStream.h"
 #include "model/ObjectRecord.h"
+#include "model/ProjectFile.h"
 #include "model/Stream.h"
 #include "model/StreamPrimitives.h"
 
@@ -887,4 +892,189 @@ TEST_F(ActionEditorTest, ADatasetsFieldListAsksForItsConnectionFirst) {
     // Without fields the list still holds the dataset's own names.
     EXPECT_TRUE(keys.contains("[SQL]"));
     EXPECT_FALSE(keys.contains("[RecordCount]")); // read only: no key field to write
+}
+
+TEST_F(ActionEditorTest, TheFormAndProjectRowsEditTheirListsAsOneUndoStepEach) {
+    const auto realDialog = window->actionDialog;
+    PropertyInspector& grid = window->inspector();
+    QUndoStack& undo = window->undoStack();
+    window->tree().selectForm(0);
+    ASSERT_TRUE(grid.showsForm());
+    EXPECT_EQ(grid.valueText(grid.rowOf("OnShow")), "[None]");
+    EXPECT_EQ(grid.valueText(grid.rowOf("OnClose")), "[None]");
+
+    QString caption;
+    bool projectList = true;
+    bool confirm = true;
+    window->actionDialog = [&](TAuActions& list, bool project, const QString& c) {
+        caption = c;
+        projectList = project;
+        if (!confirm) return false;
+        list.push_back(commandDefaults(ctShowForm));
+        return true;
+    };
+    const int steps = undo.count();
+    grid.pickValue(grid.rowOf("OnClose"));
+    EXPECT_EQ(caption, "Actions (OnClose)");
+    EXPECT_FALSE(projectList);
+    EXPECT_EQ(window->workingForm().settings().OnCloseActions.size(), 1u);
+    EXPECT_EQ(grid.valueText(grid.rowOf("OnClose")), "[Actions]");
+    EXPECT_EQ(undo.count(), steps + 1);
+    undo.undo();
+    EXPECT_TRUE(window->workingForm().settings().OnCloseActions.empty());
+    EXPECT_EQ(grid.valueText(grid.rowOf("OnClose")), "[None]");
+    // Cancel is no change and no step.
+    confirm = false;
+    grid.pickValue(grid.rowOf("OnShow"));
+    EXPECT_EQ(caption, "Actions (OnShow)");
+    EXPECT_TRUE(window->workingForm().settings().OnShowActions.empty());
+    EXPECT_EQ(undo.count(), steps + 1);
+
+    window->tree().setCurrentItem(window->tree().projectItem());
+    ASSERT_GE(grid.rowOf("OnStart"), 0);
+    EXPECT_EQ(grid.valueText(grid.rowOf("OnExit")), "[None]");
+    confirm = true;
+    grid.pickValue(grid.rowOf("OnStart"));
+    EXPECT_EQ(caption, "Actions (OnStart)");
+    EXPECT_TRUE(projectList);
+    EXPECT_EQ(window->project().OnStartActions, TAuActions{commandDefaults(ctShowForm)});
+    EXPECT_EQ(grid.valueText(grid.rowOf("OnStart")), "[Actions]");
+    EXPECT_EQ(undo.count(), steps + 1); // the undone step was replaced
+    undo.undo();
+    EXPECT_TRUE(window->project().OnStartActions.empty());
+    EXPECT_EQ(grid.valueText(grid.rowOf("OnStart")), "[None]");
+    undo.redo();
+    EXPECT_EQ(window->project().OnStartActions.size(), 1u);
+
+    // The real editor, left with Cancel after an edit, changes nothing.
+    window->actionDialog = realDialog;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ActionEditor*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        dialog->addAction();
+        dialog->reject();
+    });
+    const int now = undo.count();
+    grid.pickValue(grid.rowOf("OnExit"));
+    EXPECT_EQ(title, "Actions (OnExit)");
+    EXPECT_TRUE(window->project().OnExitActions.empty());
+    EXPECT_EQ(undo.count(), now);
+}
+
+TEST_F(ActionEditorTest, TheMenuEditorsOnClickEditsTheItemsPackedList) {
+    PropertyInspector& grid = window->inspector();
+    QUndoStack& undo = window->undoStack();
+    window->tree().selectForm(0);
+    bool accept = true;
+    QString title, marker;
+    grid.dialogs.run = [&](QDialog& d) {
+        auto& menu = static_cast<MenuEditorDialog&>(d);
+        if (!menu.tree()->topLevelItem(0)) menu.addRootItem();
+        menu.tree()->setCurrentItem(menu.tree()->topLevelItem(0));
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ActionEditor*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            dialog->addAction();
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        menu.onClickButton()->click();
+        marker = menu.onClickMarker()->text();
+        return true;
+    };
+    const int steps = undo.count();
+    grid.pickValue(grid.rowOf("MenuBarItems"));
+    EXPECT_EQ(title, "Actions (OnClick)");
+    EXPECT_EQ(marker, "[Actions]");
+    const std::vector<TMenuItemData>& menu = window->workingForm().settings().MainMenu;
+    ASSERT_EQ(menu.size(), 1u);
+    TAuActions packed;
+    ASSERT_TRUE(UnpackActions(menu[0].Hint, packed, sink));
+    EXPECT_EQ(packed, TAuActions{newAction(false)});
+    EXPECT_EQ(GetPackedName(menu[0].Hint), "MenuItem1");
+    EXPECT_EQ(undo.count(), steps + 1);
+
+    // Cancel in the action editor leaves the item's list, and OK in the menu
+    // editor without a change is no step.
+    accept = false;
+    title.clear();
+    grid.pickValue(grid.rowOf("MenuBarItems"));
+    EXPECT_EQ(title, "Actions (OnClick)");
+    EXPECT_EQ(marker, "[Actions]");
+    EXPECT_EQ(undo.count(), steps + 1);
+    packed.clear();
+    ASSERT_TRUE(UnpackActions(window->workingForm().settings().MainMenu[0].Hint, packed, sink));
+    EXPECT_EQ(packed.size(), 1u);
+
+    undo.undo();
+    EXPECT_TRUE(window->workingForm().settings().MainMenu.empty());
+}
+
+TEST_F(ActionEditorTest, RenamingAFormRenamesTheActionsThatNameItInEveryFormAsOneStep) {
+    // Form2 shows Form1 from a button; the project starts with Form1; Form1 names itself.
+    window->addForm();
+    ASSERT_EQ(window->loadedForm(), 1);
+    TAuObject* button = add(otStandardButton, {20, 20});
+    ASSERT_NE(button, nullptr);
+    TAuAction show = commandDefaults(ctShowForm);
+    show.Param1 = QStringLiteral("Form1");
+    button->OnClickActions = {show};
+    TAuAction other = show;
+    other.Param1 = QStringLiteral("Form10"); // a name that only begins the same
+    window->project().OnStartActions = {show, other};
+    window->tree().selectForm(0);
+    ASSERT_EQ(window->loadedForm(), 0);
+    TAuAction gotoForm = commandDefaults(ctGoToForm);
+    gotoForm.Param1 = QStringLiteral("Form1");
+    window->workingForm().settings().OnShowActions = {gotoForm};
+
+    const auto form2Click = [&] {
+        TFormModel model;
+        EXPECT_TRUE(ReadFormFromFile(*window->project().Forms[1], window->projectFile(), model, sink));
+        const TAuObject* b = model.Root ? GetAuObjectFromName(*model.Root, "Button1") : nullptr;
+        return b && !b->OnClickActions.empty() ? b->OnClickActions[0].Param1 : QString();
+    };
+    ASSERT_EQ(form2Click(), "Form1");
+    const auto rename = [&](const QString& name) {
+        PropertyInspector& grid = window->inspector();
+        auto* line = qobject_cast<QLineEdit*>(grid.editValue(grid.rowOf("FormName")));
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, name);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    QUndoStack& undo = window->undoStack();
+    const int steps = undo.count();
+    sink.answers << MessageAnswer::Yes;
+    rename("Main");
+    EXPECT_EQ(sink.messages.last(), "Rename: 3 action parameter(s) name \"Form1\". Change them to \"Main\"?");
+    EXPECT_EQ(window->project().Forms[0]->FormName, "Main");
+    EXPECT_EQ(window->workingForm().settings().OnShowActions[0].Param1, "Main");
+    EXPECT_EQ(window->project().OnStartActions[0].Param1, "Main");
+    EXPECT_EQ(window->project().OnStartActions[1].Param1, "Form10");
+    EXPECT_EQ(form2Click(), "Main");
+    EXPECT_EQ(undo.count(), steps + 1);
+
+    undo.undo();
+    EXPECT_EQ(window->project().Forms[0]->FormName, "Form1");
+    EXPECT_EQ(window->workingForm().settings().OnShowActions[0].Param1, "Form1");
+    EXPECT_EQ(window->project().OnStartActions[0].Param1, "Form1");
+    EXPECT_EQ(form2Click(), "Form1");
+    undo.redo();
+    EXPECT_EQ(window->project().Forms[0]->FormName, "Main");
+    EXPECT_EQ(form2Click(), "Main");
+    undo.undo();
+
+    // Declining renames the form alone.
+    sink.answers << MessageAnswer::No;
+    rename("Start");
+    EXPECT_EQ(window->project().Forms[0]->FormName, "Start");
+    EXPECT_EQ(window->project().OnStartActions[0].Param1, "Form1");
+    EXPECT_EQ(form2Click(), "Form1");
 }

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -112,7 +113,13 @@ MenuEditorDialog::MenuEditorDialog(const std::vector<TMenuItemData>& menu, Messa
     m_group->setRange(0, 255);
     form->addRow(QStringLiteral("GroupIndex:"), m_group);
     m_onClick = new QLabel(m_properties);
-    form->addRow(QStringLiteral("OnClick:"), m_onClick);
+    m_onClickButton = new QPushButton(QStringLiteral("..."), m_properties);
+    m_onClickButton->setFixedWidth(m_onClickButton->fontMetrics().horizontalAdvance(u'M') * 3);
+    connect(m_onClickButton, &QPushButton::clicked, this, &MenuEditorDialog::editOnClick);
+    auto* onClick = new QHBoxLayout;
+    onClick->addWidget(m_onClick, 1);
+    onClick->addWidget(m_onClickButton);
+    form->addRow(QStringLiteral("OnClick:"), onClick);
     right->addWidget(m_properties);
     right->addStretch();
     right->addWidget(okCancelButtons(this));
@@ -231,6 +238,16 @@ void MenuEditorDialog::showSelected() {
     m_onClick->setText(found->second.actions.empty() ? QStringLiteral("[None]")
                                                      : QStringLiteral("[Actions]"));
     m_showing = false;
+}
+
+void MenuEditorDialog::editOnClick() {
+    const auto found = m_items.find(m_tree->currentItem());
+    if (found == m_items.end() || !actionEditor) return;
+    TAuActions copy = found->second.actions;
+    if (!actionEditor(copy, QStringLiteral("Actions (OnClick)"))) return;
+    found->second.actions = std::move(copy);
+    changed();
+    showSelected();
 }
 
 void MenuEditorDialog::store() {

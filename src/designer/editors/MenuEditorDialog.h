@@ -2,7 +2,7 @@
 // items, each with its caption, shortcut, flags and group index. Item names
 // and OnClick lists travel in the item's hint (packed); new items are named
 // MenuItem1, MenuItem2 ... after the smallest number no item uses. The
-// click lists are kept as they are: their editor is the action editor's.
+// "..." of "OnClick:" edits the selected item's list in the action editor.
 // OK gives the menu only once something was edited; an edited menu loses
 // the "&" of its captions.
 #pragma once
@@ -10,6 +10,7 @@
 #include "model/Records.h"
 
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -50,6 +51,13 @@ class MenuEditorDialog final : public QDialog {
     QCheckBox* flag(const QString& caption) const;
     QSpinBox* groupIndexBox() const { return m_group; }
     QLabel* onClickMarker() const { return m_onClick; }
+    QPushButton* onClickButton() const { return m_onClickButton; }
+    // The "..." of "OnClick:": the selected item's list in the action editor.
+    void editOnClick();
+
+    // Edits a list in the action editor: true when the user changed it.
+    // Without it the lists are kept as they are.
+    std::function<bool(TAuActions& list, const QString& caption)> actionEditor;
 
     // The menu as edited, when anything was.
     std::optional<std::vector<TMenuItemData>> result() const;
@@ -76,6 +84,7 @@ class MenuEditorDialog final : public QDialog {
     std::vector<QCheckBox*> m_flags;
     QSpinBox* m_group = nullptr;
     QLabel* m_onClick = nullptr;
+    QPushButton* m_onClickButton = nullptr;
     bool m_changed = false;
     bool m_showing = false;
 };
