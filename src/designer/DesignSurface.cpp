@@ -259,6 +259,12 @@ void DesignSurface::mousePressEvent(QMouseEvent* event) {
     m_moved = false;
     m_pressed = m_last = at;
     m_band = QRect();
+    if (TAuObject* hit = topObjectAt(*r, at, &m_form); hit && showTabAt(*hit, at)) {
+        select(hit);
+        m_mode = Mode::Idle;
+        emit selectionChanged();
+        return;
+    }
     if (!(event->modifiers() & Qt::ControlModifier)) {
         std::vector<TAuObject*> selected;
         collectSelected(*r, selected);

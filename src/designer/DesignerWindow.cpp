@@ -236,6 +236,13 @@ void DesignerWindow::buildMenus() {
         line->setSeparator(true);
         return line;
     };
+    // "New TabSheet" shows only while a notebook or one of its sheets is selected.
+    m_newTabSheet = new QAction(QStringLiteral("New TabSheet"), m_surface);
+    m_newTabSheet->setVisible(false);
+    connect(m_newTabSheet, &QAction::triggered, m_inspector, [this] {
+        if (m_inspector->commitPending()) m_surface->newTabSheet();
+    });
+    m_surface->addActions({m_newTabSheet, separator()});
     m_surface->addActions({m_cut, m_copy, m_paste, m_duplicate, m_delete, separator()});
     m_surface->addActions(align->actions());
     m_surface->addActions({separator(), m_front, m_back});
@@ -701,6 +708,7 @@ void DesignerWindow::updateEditActions() {
     for (QAction* action : m_align)
         action->setEnabled(aligned);
     m_paste->setEnabled(m_loaded >= 0 && !clipboardObjects().isEmpty());
+    m_newTabSheet->setVisible(m_surface->selectedNotebook() != nullptr);
 }
 
 void DesignerWindow::surfaceEditStarting() {

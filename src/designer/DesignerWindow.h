@@ -202,6 +202,7 @@ class DesignerWindow final : public QMainWindow {
     QAction* m_snapToGrid = nullptr;
     QAction *m_cut = nullptr, *m_copy = nullptr, *m_paste = nullptr, *m_duplicate = nullptr,
             *m_delete = nullptr;
+    QAction* m_newTabSheet = nullptr;
     QAction *m_alignToGrid = nullptr, *m_front = nullptr, *m_back = nullptr;
     std::vector<QAction*> m_align; // the six that need two selected siblings
     DesignerBeacon* m_beacon = nullptr;
