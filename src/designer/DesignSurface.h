@@ -107,7 +107,12 @@ class DesignSurface final : public QWidget {
     TAutoRunForm& m_form;
     DesignGrid m_designGrid; // the root panel paints it
     QPixmap m_picture;
-    enum class Mode { Idle, Rectangle, Dragging } m_mode = Mode::Idle;
+    // The form's border: a strip right of and below the picture that sizes
+    // the form as the right (4), bottom-right (5) and bottom (6) handles do.
+    static constexpr int kFormGrip = 6;
+    int formGripAt(const QPoint& at) const;
+    void sizeForm(int dx, int dy);
+    enum class Mode { Idle, Rectangle, Dragging, FormSizing } m_mode = Mode::Idle;
     int m_handle = 0;
     QPoint m_pressed;
     QPoint m_last;

@@ -326,3 +326,32 @@ TEST_F(Surface, NewTabSheetAddsPagesAndAClickedTabTakesTheObjectsDroppedOnIt) {
     window->undoStack().undo();
     EXPECT_EQ(takeSnapshot(window->workingForm()), empty);
 }
+
+TEST_F(Surface, DraggingTheFormsBorderSizesItInGridStepsAsOneUndoStepEach) {
+    QWidget& form = window->workingForm();
+    const QSize start = form.size();
+    const QByteArray before = takeSnapshot(window->workingForm());
+    const QPoint corner(start.width() + 2, start.height() + 2);
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(&surface(), corner + QPoint(5, 3));
+    EXPECT_EQ(form.size(), start);
+    QTest::mouseMove(&surface(), corner + QPoint(20, -12));
+    QTest::mouseRelease(&surface(), Qt::LeftButton, {}, corner + QPoint(20, -12));
+    const QSize sized = start + QSize(16, -8);
+    EXPECT_EQ(form.size(), sized);
+    EXPECT_EQ(surface().size(), sized + QSize(6, 6));
+    EXPECT_EQ(window->undoStack().undoText(), "Size Form");
+
+    // The right border changes the width only, and never below one grid step.
+    const QPoint right(sized.width() + 2, 10);
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, right);
+    QTest::mouseMove(&surface(), right + QPoint(-5000, 40));
+    QTest::mouseRelease(&surface(), Qt::LeftButton, {}, right + QPoint(-5000, 40));
+    EXPECT_EQ(form.size(), QSize(8, sized.height()));
+
+    window->undoStack().undo();
+    EXPECT_EQ(form.size(), sized);
+    window->undoStack().undo();
+    EXPECT_EQ(form.size(), start);
+    EXPECT_EQ(takeSnapshot(window->workingForm()), before);
+}
