@@ -88,7 +88,7 @@ void DesignSurface::refresh() {
     // asked; the picture must show them where they run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_picture = m_form.grab();
-    setFixedSize(m_form.size());
+    setFixedSize(m_form.size() + QSize(kFormGrip, kFormGrip));
     update();
 }
 
@@ -237,11 +237,33 @@ void DesignSurface::applyToSelection(int handle, int dx, int dy, bool limited) {
     }
 }
 
+int DesignSurface::formGripAt(const QPoint& at) const {
+    const QSize size = m_form.size();
+    const bool right = at.x() >= size.width(), below = at.y() >= size.height();
+    if (!rect().contains(at) || (!right && !below)) return 0;
+    return right && below ? 5 : right ? 4 : 6;
+}
+
+void DesignSurface::sizeForm(int dx, int dy) {
+    // As an object's, the form's size never goes below one grid step.
+    const int width = m_handle == 6 ? m_form.width() : std::max(grid.x, m_form.width() + dx);
+    const int height = m_handle == 4 ? m_form.height() : std::max(grid.y, m_form.height() + dy);
+    m_form.resize(width, height);
+}
+
 void DesignSurface::mousePressEvent(QMouseEvent* event) {
     TAuObject* r = root();
     if (!r || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)) return;
     setFocus();
     const QPoint at = event->position().toPoint();
+    if (const int grip = formGripAt(at); grip && event->button() == Qt::LeftButton) {
+        emit editStarting();
+        m_mode = Mode::FormSizing;
+        m_handle = grip;
+        m_pressed = m_last = at;
+        m_moved = false;
+        return;
+    }
     if (const std::optional<TObjectType> kind = paletteKind ? paletteKind() : std::nullopt) {
         addObject(*kind, at);
         m_mode = Mode::Idle;
@@ -259,6 +281,12 @@ void DesignSurface::mousePressEvent(QMouseEvent* event) {
     m_moved = false;
     m_pressed = m_last = at;
     m_band = QRect();
+    if (TAuObject* hit = topObjectAt(*r, at, &m_form); hit && showTabAt(*hit, at)) {
+        select(hit);
+        m_mode = Mode::Idle;
+        emit selectionChanged();
+        return;
+    }
     if (!(event->modifiers() & Qt::ControlModifier)) {
         std::vector<TAuObject*> selected;
         collectSelected(*r, selected);
@@ -285,7 +313,12 @@ void DesignSurface::mousePressEvent(QMouseEvent* event) {
 
 void DesignSurface::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (m_mode == Mode::Dragging) {
+    if (m_mode == Mode::Idle) {
+        static constexpr Qt::CursorShape grips[] = {Qt::ArrowCursor, Qt::SizeHorCursor, Qt::SizeFDiagCursor,
+                                                    Qt::SizeVerCursor};
+        const int grip = formGripAt(at);
+        setCursor(grips[grip ? grip - 3 : 0]);
+    } else if (m_mode == Mode::Dragging || m_mode == Mode::FormSizing) {
         int dx = at.x() - m_last.x();
         int dy = at.y() - m_last.y();
         if (snap) {
@@ -295,7 +328,10 @@ void DesignSurface::mouseMoveEvent(QMouseEvent* event) {
         }
         if (dx == 0 && dy == 0) return;
         m_designGrid.dragging = true;
-        applyToSelection(m_handle, dx, dy, true);
+        if (m_mode == Mode::FormSizing)
+            sizeForm(dx, dy);
+        else
+            applyToSelection(m_handle, dx, dy, true);
         m_last += QPoint(dx, dy);
         m_moved = true;
         refresh();
@@ -311,6 +347,11 @@ void DesignSurface::mouseReleaseEvent(QMouseEvent* event) {
     TAuObject* r = root();
     if (!r || m_mode == Mode::Idle) return;
     const bool toggle = event->modifiers() & Qt::ControlModifier;
+    if (m_mode == Mode::FormSizing) {
+        m_mode = Mode::Idle;
+        if (std::exchange(m_moved, false)) emit edited(QStringLiteral("Size Form"));
+        return;
+    }
     if (m_mode == Mode::Dragging) {
         if (m_moved) emit edited(m_handle == 0 ? QStringLiteral("Move") : QStringLiteral("Size"));
     } else if (m_moved) {

@@ -59,6 +59,10 @@ class DesignSurface final : public QWidget {
     void alignSelection(Align how);
     void bringToFront();
     void sendToBack();
+    // The notebook of the selected notebook or sheet, else nullptr.
+    TAuObject* selectedNotebook() const;
+    // Adds a sheet to that notebook and selects it; nullptr without one.
+    TAuObject* newTabSheet();
 
     // Reads the object template into a new object at the point, in the
     // container there. An icon picture may become the form's icon instead,
@@ -91,6 +95,9 @@ class DesignSurface final : public QWidget {
 
   private:
     TAuObject* root() const;
+    // A press on a tab of the notebook shows that tab's sheet; false when
+    // the point is on no other tab.
+    bool showTabAt(TAuObject& hit, const QPoint& at);
     void applyToSelection(int handle, int dx, int dy, bool limited);
     void showChange(TAuObject& object);
     void pasteInto(TAuObject& target, const QByteArray& data, QPoint from);
@@ -100,7 +107,12 @@ class DesignSurface final : public QWidget {
     TAutoRunForm& m_form;
     DesignGrid m_designGrid; // the root panel paints it
     QPixmap m_picture;
-    enum class Mode { Idle, Rectangle, Dragging } m_mode = Mode::Idle;
+    // The form's border: a strip right of and below the picture that sizes
+    // the form as the right (4), bottom-right (5) and bottom (6) handles do.
+    static constexpr int kFormGrip = 6;
+    int formGripAt(const QPoint& at) const;
+    void sizeForm(int dx, int dy);
+    enum class Mode { Idle, Rectangle, Dragging, FormSizing } m_mode = Mode::Idle;
     int m_handle = 0;
     QPoint m_pressed;
     QPoint m_last;

@@ -236,6 +236,13 @@ void DesignerWindow::buildMenus() {
         line->setSeparator(true);
         return line;
     };
+    // "New TabSheet" shows only while a notebook or one of its sheets is selected.
+    m_newTabSheet = new QAction(QStringLiteral("New TabSheet"), m_surface);
+    m_newTabSheet->setVisible(false);
+    connect(m_newTabSheet, &QAction::triggered, m_inspector, [this] {
+        if (m_inspector->commitPending()) m_surface->newTabSheet();
+    });
+    m_surface->addActions({m_newTabSheet, separator()});
     m_surface->addActions({m_cut, m_copy, m_paste, m_duplicate, m_delete, separator()});
     m_surface->addActions(align->actions());
     m_surface->addActions({separator(), m_front, m_back});
@@ -502,14 +509,18 @@ bool DesignerWindow::storeWorkingForm() {
 }
 
 void DesignerWindow::showForm(int index) {
-    if (index < 0 || size_t(index) >= m_project.Forms.size()) return;
+    // The steps of one form do not apply to another.
+    if (loadForm(index)) m_undo.clear();
+}
+
+bool DesignerWindow::loadForm(int index) {
+    if (index < 0 || size_t(index) >= m_project.Forms.size()) return false;
     const int previous = m_loaded;
     if (index != m_loaded) {
-        if (!storeWorkingForm()) return;
+        if (!storeWorkingForm()) return false;
         LoadFormData(*m_project.Forms[size_t(index)], *m_working, false);
         m_loaded = index;
         m_formChanged = false;
-        m_undo.clear();
     }
     m_surface->clearSelection();
     m_surface->refresh();
@@ -519,6 +530,7 @@ void DesignerWindow::showForm(int index) {
         refreshForms({previous, index});
     else
         refreshTree();
+    return index != previous;
 }
 
 void DesignerWindow::afterProjectChange() {
@@ -654,98 +666,6 @@ bool DesignerWindow::askToSave() {
     }
 }
 
-QString DesignerWindow::newFormName() const {
-    for (int n = 1; n <= 10000; ++n) {
-        const QString name = QStringLiteral("Form%1").arg(n);
-        if (findProjectForm(m_project, name) < 0) return name;
-    }
-    return {};
-}
-
-void DesignerWindow::addForm() {
-    const QString name = newFormName();
-    if (name.isEmpty() || !storeWorkingForm()) return;
-    m_working->InitForm(name);
-    auto record = std::make_unique<TFormData>();
-    record->FormName = name;
-    if (!m_working->StoreFormData(*record)) return;
-    m_unsaved.insert(record.get());
-    m_project.Forms.push_back(std::move(record));
-    m_loaded = int(m_project.Forms.size()) - 1;
-    m_formChanged = false;
-    m_undo.clear();
-    setProjectChanged();
-    m_surface->refresh();
-    showProperties();
-    m_tree->selectForm(m_loaded);
-}
-
-void DesignerWindow::duplicateForm() {
-    const int source = m_tree->selectedForm();
-    if (source < 0) return;
-    showForm(source);
-    const QString name = newFormName();
-    if (name.isEmpty() || !storeWorkingForm()) return;
-    auto record = std::make_unique<TFormData>();
-    record->FormName = name;
-    if (!m_working->StoreFormData(*record)) return;
-    m_unsaved.insert(record.get());
-    m_project.Forms.push_back(std::move(record));
-    setProjectChanged();
-    showForm(int(m_project.Forms.size()) - 1);
-    m_tree->selectForm(m_loaded);
-}
-
-void DesignerWindow::deleteForm() {
-    const int index = m_tree->selectedForm();
-    if (index < 0) return;
-    if (showMessage(m_messages, QStringLiteral("Delete form"),
-                    QStringLiteral("Delete current form, continue?"), MessageIcon::Question,
-                    MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
-        return;
-    m_unsaved.erase(m_project.Forms[size_t(index)].get());
-    m_project.Forms.erase(m_project.Forms.begin() + index);
-    if (index == m_loaded) {
-        m_loaded = -1;
-        m_formChanged = false;
-        m_undo.clear();
-    } else if (index < m_loaded) {
-        --m_loaded;
-    }
-    setProjectChanged();
-    if (m_loaded < 0 && !m_project.Forms.empty()) showForm(std::min(index, int(m_project.Forms.size()) - 1));
-    if (m_project.Forms.empty()) {
-        m_working->InitForm(QString());
-        m_surface->refresh();
-        showProperties();
-        refreshTree();
-    }
-    m_tree->selectForm(m_loaded);
-}
-
-void DesignerWindow::moveForm(int delta) {
-    const int index = m_tree->selectedForm();
-    const int other = index + delta;
-    if (index < 0 || m_tree->selectedObject() || other < 0 || size_t(other) >= m_project.Forms.size()) return;
-    // Swapping twice is the way back; the selection follows the moved form
-    // without loading another one, which would end the undo history.
-    const auto swapForms = [this, index, other](int selected) {
-        std::swap(m_project.Forms[size_t(index)], m_project.Forms[size_t(other)]);
-        if (m_loaded == index)
-            m_loaded = other;
-        else if (m_loaded == other)
-            m_loaded = index;
-        setProjectChanged();
-        const QSignalBlocker quiet(m_tree);
-        m_tree->selectForm(selected);
-        showProperties();
-    };
-    swapForms(other);
-    m_undo.push(new RecordValueCommand(
-        delta < 0 ? QStringLiteral("Move Up") : QStringLiteral("Move Down"),
-        [swapForms, index] { swapForms(index); }, [swapForms, other] { swapForms(other); }, [] {}));
-}
-
 void DesignerWindow::onTreeSelection() {
     const int form = m_tree->selectedForm();
     if (form < 0) {
@@ -788,6 +708,7 @@ void DesignerWindow::updateEditActions() {
     for (QAction* action : m_align)
         action->setEnabled(aligned);
     m_paste->setEnabled(m_loaded >= 0 && !clipboardObjects().isEmpty());
+    m_newTabSheet->setVisible(m_surface->selectedNotebook() != nullptr);
 }
 
 void DesignerWindow::surfaceEditStarting() {

@@ -151,6 +151,22 @@ class DesignerWindow final : public QMainWindow {
     void setFormChanged();
     void setProjectChanged();
     bool storeWorkingForm();
+    // Loads the form into the working form and shows it, keeping the undo
+    // history; true when another form was loaded.
+    bool loadForm(int index);
+    // The project's forms as a form command finds them: the records, which
+    // of them hold unsaved changes, and the loaded one with its working form.
+    struct FormsState {
+        std::vector<std::unique_ptr<TFormData>> forms;
+        std::vector<bool> unsaved;
+        int loaded = -1;
+        QByteArray working;
+        bool formChanged = false;
+    };
+    FormsState captureForms() const;
+    void restoreForms(const FormsState& state);
+    // The form command has been made; `before` is the way back.
+    void pushFormsStep(const QString& text, FormsState before);
     void onTreeSelection();
     void onSurfaceSelection();
     void updateEditActions();
@@ -190,6 +206,7 @@ class DesignerWindow final : public QMainWindow {
     QAction* m_snapToGrid = nullptr;
     QAction *m_cut = nullptr, *m_copy = nullptr, *m_paste = nullptr, *m_duplicate = nullptr,
             *m_delete = nullptr;
+    QAction* m_newTabSheet = nullptr;
     QAction *m_alignToGrid = nullptr, *m_front = nullptr, *m_back = nullptr;
     std::vector<QAction*> m_align; // the six that need two selected siblings
     DesignerBeacon* m_beacon = nullptr;

@@ -4,9 +4,12 @@
 #include "designer/DesignerFixture.h"
 #include "designer/FormSnapshot.h"
 #include "designer/ProjectTree.h"
+#include "objects/containers/TabNotebookWidget.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace dovetrel;
@@ -236,7 +239,8 @@ TEST_F(Surface, ARightClickSelectsAndThePopUpMenuOffersTheEditCommands) {
     EXPECT_TRUE(edit->Selected);
     QStringList captions;
     for (const QAction* action : surface().actions())
-        if (!action->isSeparator()) captions << action->text() + (action->isEnabled() ? "" : " (off)");
+        if (!action->isSeparator() && action->isVisible())
+            captions << action->text() + (action->isEnabled() ? "" : " (off)");
     EXPECT_EQ(captions,
               QStringList({"Cut", "Copy", "Paste (off)", "Duplicate", "Delete", "Align to Grid",
                            "Align Left (off)", "Align Center (off)", "Align Right (off)", "Align Top (off)",
@@ -271,4 +275,83 @@ TEST_F(Surface, ANewReportOffersItsBandsWithATitle) {
     EXPECT_NE(controlOf(title), nullptr);
     // The tree shows the bands and the title below the report.
     EXPECT_EQ(window->tree().formItem(0)->child(1)->child(1)->child(0)->text(0), "Title");
+}
+
+TEST_F(Surface, NewTabSheetAddsPagesAndAClickedTabTakesTheObjectsDroppedOnIt) {
+    QAction* command = nullptr;
+    for (QAction* action : surface().actions())
+        if (action->text() == "New TabSheet") command = action;
+    ASSERT_NE(command, nullptr);
+    EXPECT_FALSE(command->isVisible());
+    TAuObject* book = add(otTabNotebook, {16, 16});
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(command->isVisible());
+    const QByteArray empty = takeSnapshot(window->workingForm());
+
+    command->trigger();
+    ASSERT_EQ(book->Objects.size(), 1u);
+    // A selected sheet adds to its notebook.
+    EXPECT_TRUE(command->isVisible());
+    ASSERT_NE(surface().newTabSheet(), nullptr);
+    ASSERT_EQ(book->Objects.size(), 2u);
+    EXPECT_EQ(book->Objects[0]->ObjectName, "TabSheet1");
+    EXPECT_EQ(book->Objects[1]->ObjectName, "TabSheet2");
+    EXPECT_TRUE(book->Objects[1]->Selected);
+    QTabWidget* pages = static_cast<TAuTabNotebook*>(controlOf(*book))->pageControl();
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(1), "TabSheet2");
+    const QByteArray twoSheets = takeSnapshot(window->workingForm());
+
+    // A click on the other tab shows its sheet.
+    const int other = 1 - pages->currentIndex();
+    const QTabBar* bar = pages->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(&surface(), Qt::LeftButton, {},
+                      bar->mapTo(&window->workingForm(), bar->tabRect(other).center()));
+    EXPECT_EQ(pages->currentIndex(), other);
+    const QByteArray shown = takeSnapshot(window->workingForm());
+    EXPECT_NE(shown, twoSheets);
+
+    window->setPaletteKind(otEdit);
+    QTest::mouseClick(&surface(), Qt::LeftButton, {},
+                      pages->widget(other)->mapTo(&window->workingForm(), QPoint(20, 20)));
+    ASSERT_EQ(book->Objects[size_t(other)]->Objects.size(), 1u);
+    EXPECT_EQ(book->Objects[size_t(other)]->Objects[0]->ObjectName, "Edit1");
+
+    for (const QByteArray& state : {shown, twoSheets}) {
+        window->undoStack().undo();
+        EXPECT_EQ(takeSnapshot(window->workingForm()), state);
+    }
+    window->undoStack().undo();
+    window->undoStack().undo();
+    EXPECT_EQ(takeSnapshot(window->workingForm()), empty);
+}
+
+TEST_F(Surface, DraggingTheFormsBorderSizesItInGridStepsAsOneUndoStepEach) {
+    QWidget& form = window->workingForm();
+    const QSize start = form.size();
+    const QByteArray before = takeSnapshot(window->workingForm());
+    const QPoint corner(start.width() + 2, start.height() + 2);
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(&surface(), corner + QPoint(5, 3));
+    EXPECT_EQ(form.size(), start);
+    QTest::mouseMove(&surface(), corner + QPoint(20, -12));
+    QTest::mouseRelease(&surface(), Qt::LeftButton, {}, corner + QPoint(20, -12));
+    const QSize sized = start + QSize(16, -8);
+    EXPECT_EQ(form.size(), sized);
+    EXPECT_EQ(surface().size(), sized + QSize(6, 6));
+    EXPECT_EQ(window->undoStack().undoText(), "Size Form");
+
+    // The right border changes the width only, and never below one grid step.
+    const QPoint right(sized.width() + 2, 10);
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, right);
+    QTest::mouseMove(&surface(), right + QPoint(-5000, 40));
+    QTest::mouseRelease(&surface(), Qt::LeftButton, {}, right + QPoint(-5000, 40));
+    EXPECT_EQ(form.size(), QSize(8, sized.height()));
+
+    window->undoStack().undo();
+    EXPECT_EQ(form.size(), sized);
+    window->undoStack().undo();
+    EXPECT_EQ(form.size(), start);
+    EXPECT_EQ(takeSnapshot(window->workingForm()), before);
 }

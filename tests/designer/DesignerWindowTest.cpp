@@ -2,6 +2,7 @@
 // save question, the recent list, the form commands and the tree's texts.
 #include "designer/DesignerFixture.h"
 #include "designer/DesignerSettings.h"
+#include "designer/FormSnapshot.h"
 #include "designer/ProjectTree.h"
 #include "designer/RecentProjectsDialog.h"
 #include "model/ProjectFile.h"
@@ -29,6 +30,18 @@ QStringList formTexts(ProjectTree& tree) {
     for (int i = 0; i < tree.projectItem()->childCount(); ++i)
         texts << tree.projectItem()->child(i)->text(0);
     return texts;
+}
+
+// Everything a form command may change: each record's bytes in project
+// order, which form is shown and the shown form's stream.
+QByteArray formsState(DesignerWindow& window) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    for (const auto& form : window.project().Forms)
+        s << form->FormName << form->Position << form->Length << form->FormInfoData.has_value()
+          << form->FormInfoData.value_or(QByteArray());
+    s << window.loadedForm() << window.tree().selectedForm() << takeSnapshot(window.workingForm());
+    return out;
 }
 
 } // namespace
@@ -146,6 +159,49 @@ TEST_F(MainWindow, FormCommandsNameMoveAndDeleteForms) {
     EXPECT_EQ(projectNodeText(window->project()), "Application [Project]");
     window->newProject(atWebStandAlone);
     EXPECT_EQ(window->tree().projectItem()->text(0), "Web Application [Project (Web)]");
+}
+
+TEST_F(MainWindow, AddDuplicateAndDeleteFormAreUndoStepsThatPutEveryRecordBack) {
+    ASSERT_NE(add(otStandardButton, {40, 40}), nullptr);
+    const QString first = dir.filePath("first.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(first));
+    // Each command starts from a form with an edit not yet stored.
+    const std::pair<QString, std::function<void()>> commands[] = {
+        {"Add Form", [&] { window->addForm(); }},
+        {"Duplicate Form", [&] { window->duplicateForm(); }},
+        {"Delete Form",
+         [&] {
+             sink.answers = {MessageAnswer::Yes};
+             window->deleteForm();
+         }},
+        {"Add Form", [&] { window->addForm(); }},
+    };
+    std::vector<QByteArray> states;
+    for (const auto& [name, command] : commands) {
+        ASSERT_NE(add(otEdit, {24, 24 + 8 * int(states.size())}), nullptr);
+        const QByteArray before = formsState(*window);
+        states.push_back(before);
+        command();
+        const QByteArray after = formsState(*window);
+        ASSERT_NE(after, before) << name.toStdString();
+        EXPECT_EQ(window->undoStack().undoText(), name);
+        window->undoStack().undo();
+        EXPECT_EQ(formsState(*window), before) << name.toStdString();
+        window->undoStack().redo();
+        EXPECT_EQ(formsState(*window), after) << name.toStdString();
+    }
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]", "Form2", "Form3"}));
+    // The form steps and the edits between them go back in one history, each
+    // edit on the form it was made on.
+    for (auto state = states.rbegin(); state != states.rend(); ++state) {
+        window->undoStack().undo();
+        EXPECT_EQ(formsState(*window), *state);
+        window->undoStack().undo();
+    }
+    EXPECT_EQ(formTexts(window->tree()), QStringList({"Form1 [Main]"}));
+    const QString again = dir.filePath("again.qmkprj");
+    ASSERT_TRUE(window->saveProjectAs(again));
+    EXPECT_EQ(fileBytes(again), fileBytes(first));
 }
 
 TEST_F(MainWindow, SwitchingFormsKeepsEachFormsObjects) {
