@@ -2,6 +2,7 @@
 // the role follows from the executable's name and its version block.
 #include "app/Commands.h"
 #include "app/RunCommands.h"
+#include "designer/DesignerSplash.h"
 #include "designer/DesignerWindow.h"
 #include "model/Messages.h"
 #include "model/RoleState.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -46,10 +48,15 @@ int runDesigner(int& argc, char** argv) {
     QApplication app(argc, argv);
     SetApplicationTitle(roleState().ApplicationTitle);
     GuiMessageSink messages;
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/designer/quellmaker.svg")));
+    auto* splash = new DesignerSplash(roleState().ApplicationTitle, QGuiApplication::windowIcon());
+    splash->start();
+    QCoreApplication::processEvents();
     const QString file = roleState().ProjectFileName;
     DesignerWindow window(messages, roleState().SettingsFile);
     if (!file.isEmpty()) window.openProject(file);
     window.showMaximized();
+    splash->mainWindowShown();
     if (file.isEmpty()) QTimer::singleShot(100, &window, &DesignerWindow::offerRecentProjects);
     return QApplication::exec();
 }
