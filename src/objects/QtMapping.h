@@ -12,6 +12,9 @@
 namespace dovetrel {
 
 QColor toQColor(TColor color);
+inline QRgb toQRgb(TColor color) {
+    return toQColor(color).rgb();
+}
 // The colour as stored: red in the low byte, then green and blue.
 TColor fromQColor(const QColor& color);
 QFont toQFont(const TFontData& font);

@@ -47,10 +47,6 @@ qreal rowHeight(const QFont& font, const EffectTextLayout& layout) {
     return QFontMetricsF(font).height() + layout.rowPitch;
 }
 
-QRgb rgbOf(TColor color) {
-    return toQColor(ColorToRGBValue(color)).rgb();
-}
-
 QBrush fillBrush(const TextEffectBlock& effect, const QColor& color, const QRectF& bounds) {
     if (effect.TextureEnabled && !effect.TexturePicture.isEmpty()) {
         const QImage texture = decodePicture(effect.TexturePicture);
@@ -74,8 +70,8 @@ QBrush fillBrush(const TextEffectBlock& effect, const QColor& color, const QRect
         }
     }
     if (!effect.GradientEnabled) return QBrush(color);
-    const QColor start = QColor::fromRgb(rgbOf(effect.GradientStartColor));
-    const QColor end = QColor::fromRgb(rgbOf(effect.GradientEndColor));
+    const QColor start = QColor::fromRgb(toQRgb(effect.GradientStartColor));
+    const QColor end = QColor::fromRgb(toQRgb(effect.GradientEndColor));
     QLinearGradient g;
     const QPointF c = bounds.center();
     switch (effect.GradientStyle) {
@@ -251,9 +247,9 @@ void DrawEffectText(QPainter& painter, const QRect& rect, const QString& text, c
             p.setRenderHint(QPainter::Antialiasing, layout.antialias);
             p.translate(pad, pad);
             if (effect.Outline)
-                p.strokePath(path, QPen(QColor::fromRgb(rgbOf(effect.ShadowColor)), 1));
+                p.strokePath(path, QPen(QColor::fromRgb(toQRgb(effect.ShadowColor)), 1));
             else
-                p.fillPath(path, QColor::fromRgb(rgbOf(effect.ShadowColor)));
+                p.fillPath(path, QColor::fromRgb(toQRgb(effect.ShadowColor)));
         }
         BoxBlur(shadow, shadowBlur);
         painter.save();

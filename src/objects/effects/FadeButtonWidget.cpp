@@ -12,16 +12,11 @@ namespace {
 // The alpha of the three pixels nearest a corner, by distance from its two edges.
 constexpr int kCornerAlpha[3][3] = {{0, 45, 80}, {45, 150, 210}, {80, 210, 230}};
 
-QRgb rgbOf(TColor color) {
-    const uint32_t c = uint32_t(ColorToRGBValue(color));
-    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 } // namespace
 
 QImage FadeButtonBody(int width, int height, TColor back, TColor border) {
     QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
-    const QRgb b = rgbOf(back), f = rgbOf(border);
+    const QRgb b = toQRgb(back), f = toQRgb(border);
     image.fill(b);
     const int w = width, h = height;
     for (int x = 1; x <= w - 2; ++x) {

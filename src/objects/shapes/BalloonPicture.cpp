@@ -123,16 +123,11 @@ void place(QImage& image, const Template& t, int rows, int columns, int x, int y
         }
 }
 
-QRgb rgbOf(TColor color) {
-    const uint32_t c = uint32_t(ColorToRGBValue(color));
-    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 } // namespace
 
 std::array<QRgb, 256> BalloonPalette(TColor border, TColor body) {
     std::array<QRgb, 256> palette{};
-    const QRgb k = rgbOf(body);
+    const QRgb k = toQRgb(body);
     const auto shifted = [&](int d) {
         return qRgb(std::clamp(qRed(k) + d, 0, 255), std::clamp(qGreen(k) + d, 0, 255),
                     std::clamp(qBlue(k) + d, 0, 255));
@@ -145,7 +140,7 @@ std::array<QRgb, 256> BalloonPalette(TColor border, TColor body) {
         palette[size_t(i)] = shifted(d);
     }
     for (int i = 128; i < 256; ++i)
-        palette[size_t(i)] = rgbOf(border);
+        palette[size_t(i)] = toQRgb(border);
     return palette;
 }
 
@@ -202,7 +197,7 @@ QImage RenderBalloonPicture(const BalloonBlock& block, QSize size) {
     image.fill(Qt::transparent);
     const EdgeRect r = BalloonBodyRect(block.FArrow, size);
     const auto palette = BalloonPalette(block.FBorderColor, block.Color);
-    const QRgb border = rgbOf(block.FBorderColor);
+    const QRgb border = toQRgb(block.FBorderColor);
     const auto hline = [&](int y, QRgb color) {
         for (int x = r.Left; x <= r.Right - 1; ++x)
             if (image.rect().contains(x, y)) image.setPixel(x, y, color);

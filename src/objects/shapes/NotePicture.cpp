@@ -23,11 +23,6 @@ QColor tone(QRgb k, int percent) {
     return QColor(channel(qRed(k)), channel(qGreen(k)), channel(qBlue(k)));
 }
 
-QRgb rgbOf(TColor color) {
-    const uint32_t c = uint32_t(ColorToRGBValue(color));
-    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // Draws the figure of a ring at an offset on each painter in `colour`.
 void drawRing(std::initializer_list<QPainter*> painters, int graphic, QSize size, int round, int ring,
               int offset, const QColor& color) {
@@ -220,7 +215,7 @@ QImage RenderNotePicture(const NoteBlock& block, QSize size) {
     QImage light(size, QImage::Format_RGB32);
     light.fill(Qt::white);
     const int g = block.FGraphic, round = block.FRound;
-    const QRgb k = rgbOf(block.FBackColor);
+    const QRgb k = toQRgb(block.FBackColor);
     {
         QPainter s(&source), d(&dark), l(&light);
         if (block.FShadow) {

@@ -225,10 +225,10 @@ QImage RenderShapePicture(const ShapeBlock& b, QSize size, std::optional<EdgeRec
         QPainter m(&mask);
         if (b.FGradient != ShapeFill::Solid && b.FGradient != ShapeFill::NoFill)
             GradientFillRect(p, b.FGradient, b.Color, b.FGradientColor, r);
-        const QColor fill = toQColor(ColorToRGBValue(b.Color));
+        const QColor fill = toQColor(b.Color);
         p.setBrush(b.FGradient == ShapeFill::Solid ? QBrush(fill) : QBrush(Qt::NoBrush));
         m.setBrush(b.FGradient == ShapeFill::NoFill ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
-        setPen(p, b.FBorderWidth, toQColor(ColorToRGBValue(b.FBorderColor)));
+        setPen(p, b.FBorderWidth, toQColor(b.FBorderColor));
         setPen(m, b.FBorderWidth, Qt::white);
         drawFigure(p, b, r, false, picture);
         drawFigure(m, b, r, true, picture);

@@ -1,6 +1,7 @@
 #include "reports/charts/ChartImage.h"
 
 #include "model/Color.h"
+#include "objects/QtMapping.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,35 +15,17 @@ namespace dovetrel {
 
 namespace {
 
-QColor qColor(TColor color) {
-    const TColor rgb = ColorToRGBValue(color);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 QColor colorOr(TColor color, const QColor& automatic) {
-    return color == clTeeColor || color == clNone ? automatic : qColor(color);
-}
-
-QFont qFont(const TFontData& font) {
-    QFont f(font.Name);
-    if (font.Size < 0)
-        f.setPixelSize(-font.Size);
-    else if (font.Size > 0)
-        f.setPointSize(font.Size);
-    f.setBold(font.Style & 1);
-    f.setItalic(font.Style & 2);
-    f.setUnderline(font.Style & 4);
-    f.setStrikeOut(font.Style & 8);
-    return f;
+    return color == clTeeColor || color == clNone ? automatic : toQColor(color);
 }
 
 void fillBackground(QPainter& p, const DBChartBlock& b, const QRect& r) {
     if (!b.GradientVisible) {
-        p.fillRect(r, qColor(b.Color));
+        p.fillRect(r, toQColor(b.Color));
         return;
     }
-    const QColor start = qColor(b.GradientStartColor);
-    const QColor end = qColor(b.GradientEndColor);
+    const QColor start = toQColor(b.GradientStartColor);
+    const QColor end = toQColor(b.GradientEndColor);
     if (b.GradientDirection == ChartGradientDirection::gdFromCenter) {
         QRadialGradient g(r.center(), std::max(r.width(), r.height()) / 2.0);
         g.setColorAt(0, start);
@@ -82,8 +65,8 @@ void fillBackground(QPainter& p, const DBChartBlock& b, const QRect& r) {
 // Draws a title's lines at the top (or bottom) of `area` and takes their room from it.
 void drawTitle(QPainter& p, const ChartTitleBlock& title, QRect& area, bool top) {
     if (!title.Visible || title.Text.isEmpty()) return;
-    p.setFont(qFont(title.Font));
-    p.setPen(qColor(title.Font.Color));
+    p.setFont(toQFont(title.Font));
+    p.setPen(toQColor(title.Font.Color));
     const QFontMetrics metrics(p.font());
     const int height = metrics.height() * int(title.Text.size()) + 4;
     const QRect box = top ? QRect(area.left(), area.top() + 2, area.width(), height)
@@ -105,7 +88,7 @@ struct Entry {
 
 void drawLegend(QPainter& p, const ChartLegendBlock& legend, const std::vector<Entry>& entries, QRect& area) {
     if (!legend.Visible || entries.empty()) return;
-    p.setFont(qFont(legend.Font));
+    p.setFont(toQFont(legend.Font));
     const QFontMetrics metrics(p.font());
     int textWidth = 0;
     for (const Entry& e : entries)
@@ -115,14 +98,14 @@ void drawLegend(QPainter& p, const ChartLegendBlock& legend, const std::vector<E
     const int height = std::min(area.height(), int(entries.size()) * (metrics.height() + 2) + 8);
     const bool left = legend.Alignment == ChartLegendAlignment::laLeft;
     const QRect box(left ? area.left() + 4 : area.right() - width - 4, area.top() + 4, width, height);
-    p.fillRect(box, qColor(legend.Color));
-    p.setPen(qColor(legend.Frame.Color));
+    p.fillRect(box, toQColor(legend.Color));
+    p.setPen(toQColor(legend.Frame.Color));
     if (legend.Frame.Visible) p.drawRect(box.adjusted(0, 0, -1, -1));
     int y = box.top() + 4;
     for (const Entry& e : entries) {
         if (y + metrics.height() > box.bottom()) break;
         p.fillRect(QRect(box.left() + 4, y + 2, swatch, metrics.height() - 4), e.color);
-        p.setPen(qColor(legend.Font.Color));
+        p.setPen(toQColor(legend.Font.Color));
         p.drawText(QRect(box.left() + swatch + 8, y, width - swatch - 10, metrics.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, e.text);
         y += metrics.height() + 2;

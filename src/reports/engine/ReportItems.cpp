@@ -3,6 +3,7 @@
 #include "actions/ControlViews.h"
 #include "data/engine/DisplayFormat.h"
 #include "data/engine/LiveDataSet.h"
+#include "objects/QtMapping.h"
 #include "objects/inputs/RtfReader.h"
 #include "reports/engine/ReportJob.h"
 #include "reports/objects/ReportGraphicBlocks.h"
@@ -56,8 +57,8 @@ PageItem textItem(const ReportItemContext& c, const TAuObject& o, const QString&
     item.text = text;
     item.value = text;
     item.font = ReportFont(look.font);
-    item.color = ReportColor(look.font.Color);
-    if (!look.transparent) item.background = ReportColor(look.color);
+    item.color = toQColor(look.font.Color);
+    if (!look.transparent) item.background = toQColor(look.color);
     item.alignment = horizontal(look.alignment) | Qt::AlignTop;
     item.wordWrap = look.wordWrap;
     item.frame = look.frame;
@@ -89,10 +90,10 @@ PageItem richTextItem(const TAuObject& o, const QByteArray& document, uint8_t al
     PageItem item;
     item.kind = PageItemKind::RichText;
     item.rect = boundsOf(o);
-    item.background = ReportColor(color);
+    item.background = toQColor(color);
     item.frame = frame;
     item.font = ReportFont(font);
-    item.color = ReportColor(font.Color);
+    item.color = toQColor(font.Color);
     item.alignment = horizontal(alignment);
     QTextDocument doc;
     doc.setDefaultFont(item.font);
@@ -251,10 +252,10 @@ std::optional<PageItem> shape(const ReportItemContext&, const TAuObject& o) {
     item.rect = boundsOf(o);
     item.frame = b.Frame;
     item.shape = b.Shape;
-    item.penColor = ReportColor(b.PenColor);
+    item.penColor = toQColor(b.PenColor);
     item.penWidth = std::clamp(b.PenWidth, 0, 1000);
     item.penStyle = b.PenStyle;
-    item.brushColor = ReportColor(b.BrushColor);
+    item.brushColor = toQColor(b.BrushColor);
     item.brushStyle = b.BrushStyle;
     return item;
 }

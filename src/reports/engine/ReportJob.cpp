@@ -2,6 +2,7 @@
 
 #include "data/engine/LiveDataSet.h"
 #include "data/objects/DataBlocks.h"
+#include "objects/QtMapping.h"
 #include "reports/engine/ReportItems.h"
 #include "reports/objects/ReportBandBlocks.h"
 #include "reports/objects/ReportTextBlocks.h"
@@ -208,7 +209,7 @@ class ReportJob::Layout {
             band->forceNewPage = b.ForceNewPage;
             band->forceNewColumn = b.ForceNewColumn;
             band->alignToBottom = b.AlignToBottom;
-            band->color = ReportColor(b.Color);
+            band->color = toQColor(b.Color);
             band->frame = b.Frame;
             band->printBefore = b.PrintBefore;
             band->dataset = ReportDatasetObject(m_form, b.DataSetName);
@@ -217,7 +218,7 @@ class ReportJob::Layout {
             band->forceNewPage = b.ForceNewPage;
             band->forceNewColumn = b.ForceNewColumn;
             band->alignToBottom = b.AlignToBottom;
-            band->color = ReportColor(b.Color);
+            band->color = toQColor(b.Color);
             band->frame = b.Frame;
         }
         return band;

@@ -1,6 +1,6 @@
 #include "reports/engine/ReportPage.h"
 
-#include "model/Color.h"
+#include "objects/QtMapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,20 +91,11 @@ ReportPageSetup ReportPageSetupOf(const ReportBlock& report) {
     return setup;
 }
 
-QColor ReportColor(TColor color) {
-    const TColor rgb = ColorToRGBValue(color);
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 QFont ReportFont(const TFontData& font) {
-    QFont f(font.Name);
+    QFont f = toQFont(font);
     // Positive sizes are points, negative ones a character height in pixels.
     const int size = font.Size < 0 ? -font.Size : qRound(std::max(1, font.Size) * kReportDpi / 72.0);
     f.setPixelSize(std::clamp(size, 1, 2000));
-    f.setBold(font.Style & 1);
-    f.setItalic(font.Style & 2);
-    f.setUnderline(font.Style & 4);
-    f.setStrikeOut(font.Style & 8);
     return f;
 }
 

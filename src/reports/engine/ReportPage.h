@@ -84,8 +84,6 @@ struct ReportPage {
     std::vector<PageItem> items;
 };
 
-// A stored colour (system colours included) as Qt's.
-QColor ReportColor(TColor color);
 // A stored font with its size in report pixels, so that the same font
 // prints alike on every device the page is scaled onto.
 QFont ReportFont(const TFontData& font);

@@ -1,5 +1,6 @@
 #include "reports/engine/ReportPainter.h"
 
+#include "objects/QtMapping.h"
 #include "reports/objects/ReportGraphicBlocks.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -54,7 +55,7 @@ void paintFrame(QPainter& p, const QRectF& r, const ReportFrame& f) {
     if (!(f.DrawTop || f.DrawBottom || f.DrawLeft || f.DrawRight) || f.Style == ReportPenStyle::psClear)
         return;
     const double w = std::clamp<double>(f.Width, 1, 100);
-    QPen pen(ReportColor(f.Color), w, penStyle(f.Style), Qt::FlatCap);
+    QPen pen(toQColor(f.Color), w, penStyle(f.Style), Qt::FlatCap);
     p.setPen(pen);
     const double h = w / 2;
     if (f.DrawTop) p.drawLine(QPointF(r.left(), r.top() + h), QPointF(r.right(), r.top() + h));
